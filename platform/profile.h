@@ -1,0 +1,30 @@
+// platform/profile.h: the hardware a machine is built with, so that every path of the
+// program, the fatal ones included, can be run end to end.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The standard VESA modes 100h to 11Bh, then this BIOS's own 320x200x8 mode 150h.
+std::vector<uint16_t> DefaultModeList();
+
+constexpr uint32_t DefaultHeapBytes = 409600;
+constexpr uint32_t MaxHeapBytes = 0xA0000 - 0x30000;  // the heap lies from 3000:0000 to 9FFF:000F
+
+struct MachineProfile {
+    uint16_t vbeVersion = 0x0200;          // 0 for no VBE; high byte major, low byte minor
+    std::vector<uint16_t> modes = DefaultModeList();
+    uint16_t startMode = 3;                // what 4F03h reports at power-on
+    uint32_t heapBytes = DefaultHeapBytes;
+    uint8_t biosFlags = 0x20;              // 0040:0017 at power-on
+    std::optional<uint32_t> readFault;     // bytes readable before every further read fails
+    std::optional<uint8_t> openError;      // I/O result of every open
+    std::optional<uint16_t> refusedMode;   // 4F01h answers 0100h for this mode
+    std::string directory = ".";           // host directory that DOS sees as its current one
+};
+
+// Applies "key=value,key=value" to profile. Returns an empty string on success, else a
+// one-line description of the first bad key or value (profile is then left partly set).
+std::string ApplyProfileSpec(MachineProfile& profile, std::string_view spec);
