@@ -89,15 +89,18 @@ public:
     void Cli();
     void Sti();
     void Hlt();
-    uint8_t ReadByte(FarPtr p);
-    void WriteByte(FarPtr p, uint8_t value);
+    // bytes is 1, 2 or 4; each byte at its own wrapped offset, one interrupt check in all.
+    uint32_t ReadMemory(FarPtr p, int bytes);
+    void WriteMemory(FarPtr p, uint32_t value, int bytes);
     void Interrupt(uint8_t vector, Regs& r);
     void CallFar(FarPtr target, Regs& r);
     FarPtr AddressOf(InterruptRoutine routine);
     bool InterruptsEnabled() const { return interruptFlag_; }
 
+    // At every API entry: hands the keyboard's next byte on, takes one pending interrupt.
+    void TakeInterrupt();
+
 private:
-    void TakeInterrupt();                 // at every API entry: one pending interrupt, if allowed
     void Deliver();
     void Dispatch(FarPtr target, Regs& r, const char* how);
     void Sleep(uint64_t untilNs, bool wakeOnInterrupt);

@@ -1,0 +1,107 @@
+// The frame clock as the program sees it through input status 1 (3DAh): 70 frames a
+// second, the retrace at the end of each, and reads that sleep instead of spinning.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/interrupts.h"
+#include "platform/machine.h"
+#include "platform/ports.h"
+
+namespace {
+
+constexpr uint16_t InputStatus = 0x3DA;
+constexpr uint8_t Retrace = 0x08;
+
+class RecordingHost : public VirtualHost {
+public:
+    void FrameStarted(uint64_t frame) override { frames.push_back({frame, NowNs()}); }
+    struct Start {
+        uint64_t frame, ns;
+    };
+    std::vector<Start> frames;
+};
+
+class FrameClockTest : public testing::Test {
+protected:
+    void SetUp() override { machine.StartProgram(); }
+    RecordingHost host;
+    Machine machine{MachineProfile{}, &host};
+};
+
+TEST_F(FrameClockTest, RepeatedReadSleepsToTheNextEdge)
+{
+    EXPECT_EQ(inb(InputStatus) & Retrace, 0);  // frame 0, before its retrace
+    EXPECT_EQ(host.NowNs(), 0u);
+    EXPECT_EQ(inb(InputStatus) & Retrace, Retrace);
+    EXPECT_EQ(host.NowNs(), FrameStartNs(1) - RetraceNs);
+    EXPECT_EQ(inb(InputStatus) & Retrace, 0);
+    EXPECT_EQ(host.NowNs(), FrameStartNs(1));
+}
+
+TEST_F(FrameClockTest, ReadDuringARetraceReportsItAtOnce)
+{
+    host.WaitUntil(FrameStartNs(2) - RetraceNs / 2);
+    EXPECT_EQ(inb(InputStatus) & Retrace, Retrace);
+    EXPECT_EQ(host.NowNs(), FrameStartNs(2) - RetraceNs / 2);
+}
+
+TEST_F(FrameClockTest, AnEdgePassedSinceTheLastReadIsNotSleptThrough)
+{
+    EXPECT_EQ(inb(InputStatus) & Retrace, 0);
+    host.WaitUntil(FrameStartNs(3) + 10);  // two whole retraces went by unseen
+    EXPECT_EQ(inb(InputStatus) & Retrace, 0);
+    EXPECT_EQ(host.NowNs(), FrameStartNs(3) + 10);
+}
+
+TEST_F(FrameClockTest, FramesStartInOrderInsideSleepsFromTheFirstSleep)
+{
+    EXPECT_TRUE(host.frames.empty());  // start-up takes no time and presents nothing
+    for (int i = 0; i < 6; ++i) inb(InputStatus);
+    ASSERT_EQ(host.frames.size(), 3u);
+    for (uint64_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(host.frames[k].frame, k);
+        EXPECT_EQ(host.frames[k].ns, FrameStartNs(k));
+    }
+}
+
+std::vector<uint8_t> Taken;
+void TakeByte()
+{
+    Taken.push_back(inb(0x60));
+    outb(0x20, 0x20);
+}
+
+TEST_F(FrameClockTest, KeyInterruptIsTakenInsideTheSleepAndTheSleepGoesOn)
+{
+    Taken.clear();
+    machine.WriteVector(9, RoutineAddress(TakeByte));
+    bool sent = false;
+    machine.SetPacedKeySource([&](uint8_t& b) {
+        if (sent || machine.Frame() < 1) return false;
+        b = 0x1C;
+        sent = true;
+        return true;
+    });
+    inb(InputStatus);                          // 0 in frame 0
+    inb(InputStatus);                          // sleeps to frame 0's retrace: 1
+    EXPECT_EQ(inb(InputStatus) & Retrace, 0);  // sleeps to frame 1's start, where the key comes
+    EXPECT_EQ(inb(InputStatus) & Retrace, Retrace);
+    EXPECT_EQ(Taken, (std::vector<uint8_t>{0x1C}));
+    EXPECT_EQ(host.NowNs(), FrameStartNs(2) - RetraceNs);
+}
+
+TEST_F(FrameClockTest, StopRequestIsObeyedInTheNextSleep)
+{
+    machine.RequestStop();
+    inb(0x61);  // no sleep, no stop
+    try {
+        inb(InputStatus);
+        inb(InputStatus);
+        FAIL();
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.kind, EndKind::Stopped);
+    }
+}
+
+}  // namespace
