@@ -1,0 +1,153 @@
+// app/viewer.cpp: the viewer loop. The keyboard interrupt changes the driver state at any
+// moment; the loop only reads single bytes of it and takes characters through
+// ReadKeyChar, which guards the buffer itself.
+#include "app/viewer.h"
+
+#include "gfx13/bitmap_text.h"
+#include "gfx13/palette.h"
+#include "gfx13/screen13.h"
+#include "keyboard/kbd_driver.h"
+#include "platform/module_state.h"
+#include "platform/ports.h"
+#include "text/cp850.h"
+
+DataBlock KeyColours{"KeyColours", 256 * 3};
+
+// The viewer's only state is KeyColours, which the loader zeroes with the rest of the data
+// segment; there are no module-level variables to reset.
+void ClearAppState() {}
+
+static ModuleStateReset AppReset{ClearAppState};
+
+// Palette indexes the picture sets aside for the texts.
+constexpr uint8_t PromptInk = 0;
+constexpr uint8_t OverrunPaper = 0;
+constexpr uint8_t LockOnInk = 253;
+constexpr uint8_t LabelInk = 254;
+constexpr uint8_t ValuePaper = 255;
+
+constexpr uint8_t FirstKey = 1;
+constexpr uint8_t LastKey = 222;
+constexpr uint8_t PauseColourIndex = 100;  // the Pause key shows the toggle, not its own index
+constexpr uint8_t PauseToggle = 225;
+constexpr uint8_t EscapeKey = 1;
+
+constexpr int16_t LockValueX = 112;
+constexpr int16_t CodeX = 104;
+constexpr int16_t GlyphX = 160;
+constexpr int16_t CharLineY = 168;
+constexpr int16_t Centred = -1;
+
+// By the flag's value: text number f for flag f.
+constexpr CountedString LockTexts[2] = {"off"_cp, "ON "_cp};
+constexpr CountedString OverrunText = "TAMPON PLEIN"_cp;
+constexpr CountedString OverrunBlank = "            "_cp;
+
+struct Triple {
+    uint8_t red, green, blue;
+};
+constexpr Triple KeyUp{63, 0, 0};
+constexpr Triple KeyHeld{0, 63, 0};
+constexpr Triple PauseOff{63, 63, 0};
+constexpr Triple PauseOn{63, 63, 63};
+
+struct Label {
+    int16_t x, y;
+    CountedString text;
+    uint8_t ink;
+};
+// The lock labels pad their names so that every colon stands in column 12 and every "ON"
+// at x = 112, where the loop writes the values over it. In the character line, "???"
+// starts at x = 104 and the "?" between the quotes stands at x = 160.
+const Label Labels[] = {
+    {0, 110, "Majuscule   : ON"_cp, LabelInk},
+    {0, 118, "Verrouille  : ON"_cp, LabelInk},
+    {0, 126, "Arrêt défil : ON"_cp, LabelInk},
+    {0, 134, "Insertion   : ON"_cp, LabelInk},
+    {0, CharLineY, "Code ASCII = ??? - \"?\""_cp, LabelInk},
+    {0, 184, "->"_cp, LabelInk},
+    {24, 184, "Pressez une touche"_cp, PromptInk},
+};
+
+void DrawLabels()
+{
+    for (const Label& l : Labels) DrawTextTransparent(l.x, l.y, l.text, l.ink);
+}
+
+static void SetKeyColour(uint8_t index, Triple c)
+{
+    const FarPtr entry = KeyColours.Ptr() + 3u * index;
+    PokeB(entry, c.red);
+    PokeB(entry + 1, c.green);
+    PokeB(entry + 2, c.blue);
+}
+
+static void ComputeKeyColours()
+{
+    for (unsigned i = FirstKey; i <= LastKey; ++i) {
+        const auto index = static_cast<uint8_t>(i);
+        if (index == PauseColourIndex)
+            SetKeyColour(index, KeyDown[PauseToggle] != 0 ? PauseOn : PauseOff);
+        else
+            SetKeyColour(index, KeyDown[index] != 0 ? KeyHeld : KeyUp);
+    }
+}
+
+static void DrawLockLine(int16_t y, uint8_t flag)
+{
+    // The driver keeps its flags at 0 or 1; anything else is shown as on rather than read
+    // past the two texts.
+    const uint8_t on = flag != 0 ? 1 : 0;
+    DrawTextOpaque(LockValueX, y, LockTexts[on], static_cast<uint8_t>(LabelInk - on), ValuePaper);
+}
+
+static void ShowOverrun()
+{
+    DrawTextOpaque(Centred, Centred, OverrunText, LabelInk, OverrunPaper);
+    // Nothing else moves until the driver has taken the next key byte: it clears the flag.
+    while (KeyOverrun != 0) hlt();
+    DrawTextOpaque(Centred, Centred, OverrunBlank, LabelInk, ValuePaper);
+}
+
+void RunViewer()
+{
+    for (;;) {
+        // Colours first, so that the upload can follow the retrace wait at once and the
+        // 666 bytes reach the DAC while the screen is blank.
+        ComputeKeyColours();
+        WaitRetrace();
+        SetPaletteRange(KeyColours.Ptr() + 3u * FirstKey, FirstKey, LastKey);
+        DrawLockLine(110, UpperCase);
+        DrawLockLine(118, NumLockOn);
+        DrawLockLine(126, ScrollLockOn);
+        DrawLockLine(134, InsertOn);
+        if (KeyOverrun != 0) ShowOverrun();
+        // One character a pass, so a burst of typing shows every character in turn.
+        if (KeyAvailable()) ShowLastChar(ReadKeyChar());
+        if (KeyDown[EscapeKey] != 0) return;
+    }
+}
+
+// c in decimal, right-aligned in three characters.
+static CountedString CodeText(uint8_t c)
+{
+    const CountedString digits = DecimalText(c);
+    CountedString padded;
+    for (unsigned i = digits.length; i < 3; ++i) padded.Append(' ');
+    return padded + digits;
+}
+
+void ShowLastChar(uint8_t c)
+{
+    WaitRetrace();
+    DrawTextOpaque(CodeX, CharLineY, CodeText(c), LabelInk, ValuePaper);
+    // Control codes such as 13 are drawn as their glyphs, never obeyed.
+    DrawTextOpaque(GlyphX, CharLineY, CharText(c), LabelInk, ValuePaper);
+}
+
+void ShutDown()
+{
+    // Text mode first: once the BIOS routine is back, nothing of ours draws again.
+    SetTextMode();
+    RemoveKeyboard();
+}
