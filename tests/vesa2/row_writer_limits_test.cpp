@@ -45,7 +45,7 @@ struct LongRowCase {
 const LongRowCase LongRowCases[] = {
     {"Bits15", 0x119, 15, 4000},
     {"Bits16", 0x11A, 16, 3201},
-    {"Bits32", 0x11B, 32, 4000},
+    {"Bits32", 0x151, 32, 4000},
 };
 class LongRowTest : public LimitsTest, public testing::WithParamInterface<LongRowCase> {};
 
@@ -53,7 +53,7 @@ TEST_P(LongRowTest, IsConvertedABufferfulAtATime)
 {
     const LongRowCase& c = GetParam();
     BootIn(c.mode);
-    PokeB(ModeInfoBlock.Ptr() + 0x19, c.bits);
+    ASSERT_EQ(BitsPerPixel(), c.bits);
     const uint32_t behind = StagingBuffer.Ptr().Linear() + StagingBuffer.Size();
     std::vector<uint8_t> before;
     for (uint32_t i = 0; i < 0x4000; ++i) before.push_back(M().Peek(behind + i));

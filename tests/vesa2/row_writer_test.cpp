@@ -161,18 +161,15 @@ TEST_F(RowWriterTest, ModeWithoutWindowFunctionMovesTheWindowThroughTheBios)
 struct ZeroCountCase {
     const char* name;
     uint16_t mode;
-    uint8_t bits;  // put into the block when the BIOS has no such mode
 };
 const ZeroCountCase ZeroCountCases[] = {
-    {"Bits8", 0x101, 8}, {"Bits15", 0x110, 15}, {"Bits16", 0x111, 16},
-    {"Bits24", 0x112, 24}, {"Bits32", 0x112, 32},
+    {"Bits8", 0x101}, {"Bits15", 0x110}, {"Bits16", 0x111}, {"Bits24", 0x112}, {"Bits32", 0x151},
 };
 class ZeroCountTest : public RowWriterTest, public testing::WithParamInterface<ZeroCountCase> {};
 
 TEST_P(ZeroCountTest, WritesNoByte)
 {
     BootIn(GetParam().mode);
-    PokeB(ModeInfoBlock.Ptr() + 0x19, GetParam().bits);
     EcritBlocVesa(10, 3, 0, SourcePtr);
     EXPECT_EQ(WrittenOutside(0, 0), 0u);
     for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(PeekB(StagingBuffer.Ptr() + i), 0) << "converted nothing";

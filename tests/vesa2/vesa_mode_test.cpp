@@ -149,17 +149,17 @@ TEST_F(Vesa2Test, GranularityZeroIsAnIncorrectMode)
 struct WindowCase {
     const char* name;
     uint8_t windowA, windowB;
-    int readWindow, writeWindow;  // -1: the report below
-    const char* reason;
+    int readWindow, writeWindow;
+    CountedString reason;  // empty when the mode is taken
 };
 const WindowCase WindowCases[] = {
-    {"OnlyA", 0x07, 0x00, 0, 0, nullptr},
-    {"BothDoBothGivesA", 0x07, 0x07, 0, 0, nullptr},
-    {"ReadAWriteB", 0x03, 0x05, 0, 1, nullptr},
-    {"OnlyBReadable", 0x05, 0x03, 1, 0, nullptr},
-    {"PresenceBitNotConsulted", 0x06, 0x00, 0, 0, nullptr},
-    {"NoneReadable", 0x05, 0x05, -1, -1, "└> Aucune fenêtre lisible."},
-    {"NoneWriteable", 0x03, 0x03, -1, -1, "└> Aucune fenêtre écrisible."},
+    {"OnlyA", 0x07, 0x00, 0, 0, ""_cp},
+    {"BothDoBothGivesA", 0x07, 0x07, 0, 0, ""_cp},
+    {"ReadAWriteB", 0x03, 0x05, 0, 1, ""_cp},
+    {"OnlyBReadable", 0x05, 0x03, 1, 0, ""_cp},
+    {"PresenceBitNotConsulted", 0x06, 0x00, 0, 0, ""_cp},
+    {"NoneReadable", 0x05, 0x05, -1, -1, "Aucune fenêtre lisible"_cp},
+    {"NoneWriteable", 0x03, 0x03, -1, -1, "Aucune fenêtre écrisible"_cp},
 };
 class WindowChoiceTest : public Vesa2Test, public testing::WithParamInterface<WindowCase> {};
 
@@ -171,10 +171,10 @@ TEST_P(WindowChoiceTest, PicksTheReadAndWriteWindows)
     p.windowB = c.windowB;
     Boot(p);
     const auto end = EndOf(InitVesa2);
-    if (c.reason) {
+    if (!c.reason.Empty()) {
         ASSERT_TRUE(end);
         EXPECT_EQ(ScreenRow(0), Bytes("Erreur VESA lors de l'initialisation du mode vidéo 101h :"_cp));
-        EXPECT_EQ(ScreenRow(1), c.reason);
+        EXPECT_EQ(ScreenRow(1), Bytes("└> "_cp + c.reason + "."_cp));
         return;
     }
     ASSERT_FALSE(end);

@@ -16,7 +16,7 @@ const StatusCase StatusCases[] = {
     {"InvalidInMode", 0x0300, "Fonction invalide dans ce mode vidéo"_cp},
     {"UnknownShowsLowByte", 0x0012, "Erreur VESA inconnue (12h)"_cp},
     {"PlainVgaLeavesAx", 0x4F00, "Erreur VESA inconnue (0h)"_cp},
-    {"LowByteWithLetter", 0x01A0, "Erreur VESA inconnue (0A0h)"_cp},
+    {"UnknownHighByteLetterLowByte", 0x05A0, "Erreur VESA inconnue (0A0h)"_cp},
 };
 class VesaStatusTextTest : public Vesa2Test, public testing::WithParamInterface<StatusCase> {};
 
