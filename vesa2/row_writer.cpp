@@ -13,6 +13,7 @@ constexpr uint32_t BankBytes = 0x10000;
 // meant for beyond would land in a wrapped-round bank, over what is on the screen.
 constexpr uint32_t BankCount = 256;
 constexpr uint64_t ReachableBytes = uint64_t(BankCount) * BankBytes;
+constexpr uint32_t SegmentBytes = 0x10000;
 constexpr uint32_t TripleBytes = 3;
 
 static void ShowWriteBank(uint8_t bank)
@@ -54,7 +55,7 @@ static void WriteRun(uint32_t address, uint32_t n, FarPtr src)
 // segment: the rest would be read again from the segment's start.
 static uint32_t PixelsInSegment(FarPtr src, uint32_t count, uint32_t bytesPerPixel)
 {
-    return std::min(count, (BankBytes - src.off) / bytesPerPixel);
+    return std::min(count, (SegmentBytes - src.off) / bytesPerPixel);
 }
 
 static uint64_t PixelIndex(uint16_t x, uint16_t y)
