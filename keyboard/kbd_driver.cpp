@@ -206,17 +206,17 @@ bool KeyAvailable()
 
 uint8_t ReadKeyChar()
 {
-    for (;;) {
-        while (KeyCount == 0) {
-            sti();  // hlt with interrupts off would never wake
-            hlt();
-        }
+    // KeyCount is tested with interrupts off: an overrun's clear taken between a test and
+    // the removal would leave nothing to take and wrap KeyCount to 255.
+    cli();
+    while (KeyCount == 0) {
+        // sti lets nothing in before hlt, so no key can slip in between the test and the
+        // sleep and leave hlt waiting for the key after it.
+        sti();
+        hlt();
         cli();
-        // An interrupt taken on the way into cli may have been an overrun's clear, which
-        // empties the buffer: taking a character then would wrap KeyCount to 255.
-        if (KeyCount != 0) break;
     }
-    // With interrupts off: an append between the decrement and the move would be lost.
+    // An append between the decrement and the move would be lost.
     const uint8_t c = KeyBuffer[0];
     --KeyCount;
     if (KeyCount > 0) std::copy(KeyBuffer + 1, KeyBuffer + 1 + KeyCount, KeyBuffer);
