@@ -23,6 +23,7 @@ struct EndOfScreenCase {
     std::vector<Cells> text;     // where the texts stand afterwards, in attribute 12
     uint8_t endColumn, endRow;
 };
+void PrintTo(const EndOfScreenCase& c, std::ostream* os) { *os << c.name; }
 
 const CountedString Eighty = Letters(80);
 const CountedString TwentyFive = Letters(25);
@@ -146,6 +147,7 @@ struct CursorCase {
     uint16_t offset;
     uint16_t highWrite, lowWrite;
 };
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
 const CursorCase CursorCases[] = {
     {"SetCursorLastCell", false, 79, 24, 0, 0x070E, 0xCF0F},
     {"SetCursorHome", false, 0, 0, 0, 0x000E, 0x000F},

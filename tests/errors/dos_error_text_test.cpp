@@ -12,6 +12,7 @@ struct DosTextCase {
     uint8_t code;
     CountedString text;
 };
+void PrintTo(const DosTextCase& c, std::ostream* os) { *os << c.name; }
 const DosTextCase DosTextCases[] = {
     {"NoError", 0, "Aucune erreur !"_cp},
     {"FileNotFound", 2, "Fichier introuvable"_cp},

@@ -18,6 +18,7 @@ struct ReportCase {
     uint8_t cursorRow;
     int exitCode;
 };
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 
 // The VESA report lives in the VESA unit; its frame is built here from the same pieces.
 [[noreturn]] void VesaFrame(CountedString context, CountedString reason)

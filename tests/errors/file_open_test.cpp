@@ -18,6 +18,7 @@ struct ExtCase {
     const char* name;
     CountedString before, ext, after;
 };
+void PrintTo(const ExtCase& c, std::ostream* os) { *os << c.name; }
 const CountedString LongName = Letters(253);
 const ExtCase ExtCases[] = {
     {"NameWithExtensionUnchanged", "Keyzone.pcx"_cp, "pcx"_cp, "Keyzone.pcx"_cp},
@@ -122,6 +123,7 @@ struct OpenFailCase {
     std::optional<uint8_t> openError;
     uint8_t result;
 };
+void PrintTo(const OpenFailCase& c, std::ostream* os) { *os << c.name; }
 class OpenFailTest : public FileOpenTest, public testing::WithParamInterface<OpenFailCase> {};
 
 TEST_P(OpenFailTest, ComesBackAsTheIoResultWithoutEndingTheProgram)

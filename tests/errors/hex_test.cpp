@@ -13,6 +13,7 @@ struct HexCase {
     const char* byteText;  // nullptr where the value is no byte
     const char* wordText;
 };
+void PrintTo(const HexCase& c, std::ostream* os) { *os << c.name; }
 const HexCase HexCases[] = {
     {"Zero", 0, "0h", "0h"},
     {"Nine", 9, "9h", "9h"},
