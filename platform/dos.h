@@ -9,10 +9,29 @@ class Machine;
 
 class Dos {
 public:
-    explicit Dos(Machine& machine) : machine_(machine) {}
+    // FILES=20: handles 0 to 4 are the standard devices, so a program has 15 files.
+    static constexpr int Handles = 20;
+    static constexpr FarPtr Entry{0x00C0, 0x0000};  // INT 21h, in DOS's low memory
+    static constexpr int NameBytes = 128;          // a name with no NUL within is refused
+
+    explicit Dos(Machine& machine);
+    ~Dos();
+    Dos(const Dos&) = delete;
+    Dos& operator=(const Dos&) = delete;
+
     void PowerOn();           // INT 21h's vector, no file open
     void Int21(Regs& r);
+    // As for a newly loaded program: every file closed, the read-fault count from zero.
+    void LoadProgram();
 
 private:
+    void Open(Regs& r);
+    void Close(Regs& r);
+    void Read(Regs& r);
+    void Seek(Regs& r);
+    void CloseAll();
+
     Machine& machine_;
+    int host_[Handles];             // host descriptor; Free, or Device for 0 to 4
+    uint64_t bytesDelivered_ = 0;   // by file reads, for the read-fault profile
 };

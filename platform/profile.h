@@ -12,6 +12,8 @@ std::vector<uint16_t> DefaultModeList();
 
 constexpr uint32_t DefaultHeapBytes = 409600;
 constexpr uint32_t MaxHeapBytes = 0xA0000 - 0x30000;  // the heap lies from 3000:0000 to 9FFF:000F
+// The mode list lives in the video ROM with room for this many numbers and its FFFFh.
+constexpr std::size_t MaxListedModes = 1024;
 
 struct MachineProfile {
     uint16_t vbeVersion = 0x0200;          // 0 for no VBE; high byte major, low byte minor
@@ -23,6 +25,11 @@ struct MachineProfile {
     std::optional<uint8_t> openError;      // I/O result of every open
     std::optional<uint16_t> refusedMode;   // 4F01h answers 0100h for this mode
     std::string directory = ".";           // host directory that DOS sees as its current one
+    // The VBE windows, the same for every mode.
+    uint16_t granularityKiB = 64;          // WinGranularity
+    uint8_t windowA = 0x07;                // WinAAttributes: exists, readable, writeable
+    uint8_t windowB = 0x00;                // WinBAttributes: no window B
+    bool windowFunction = true;            // false: WinFuncPtr is 0000:0000
 };
 
 // Applies "key=value,key=value" to profile. Returns an empty string on success, else a

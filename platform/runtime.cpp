@@ -1,6 +1,203 @@
-// platform/runtime.cpp: placeholder until the run-time library lands.
+// platform/runtime.cpp: the file layer of the run-time library, over DOS as a compiler's
+// library does it, and the end of the program. Only Reset reports through the I/O result;
+// every other failure is a run-time error that ends the program at once.
 #include "platform/runtime.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/host_files.h"
+#include "platform/machine.h"
+#include "platform/program_data.h"
 #include "platform/runtime_state.h"
 
 uint8_t FileMode = 2;
-void StartRuntime(Machine&) { FileMode = 2; }
+
+namespace {
+
+constexpr uint8_t DosNameLimit = 79;       // characters of a name that DOS is given
+constexpr uint8_t FirstCriticalResult = 150;
+constexpr uint8_t InvalidRecordSize = 1;   // refused like an unknown DOS function
+
+DataBlock RuntimeFileName{"RuntimeFileName", DosNameLimit + 1};
+uint8_t LastIoResult = 0;
+
+Regs DosCall(uint8_t function, uint8_t al)
+{
+    Regs r;
+    r.AX = MakeWord(function, al);
+    return r;
+}
+
+bool Failed(const Regs& r) { return r.flags & CarryFlag; }
+
+void CheckOpen(const FileVar& f)
+{
+    if (!f.open) RunTimeError(FileNotOpen);
+}
+
+void EndIfFailed(const Regs& r)
+{
+    if (Failed(r)) RunTimeError(IoResultOf(r.AX));
+}
+
+uint32_t Position(FileVar& f, uint8_t from, uint32_t offset)
+{
+    Regs r = DosCall(0x42, from);
+    r.BX = f.handle;
+    r.CX = uint16_t(offset >> 16);
+    r.DX = uint16_t(offset);
+    Intr(0x21, r);
+    EndIfFailed(r);
+    return uint32_t(r.DX) << 16 | r.AX;
+}
+
+std::string Describe(uint8_t number)
+{
+    switch (number) {
+    case 2: return "file not found";
+    case 3: return "path not found";
+    case 4: return "too many open files";
+    case 5: return "file access denied";
+    case 6: return "invalid file handle";
+    case 12: return "invalid file access code";
+    case ReadPastEnd: return "read past the end of a file";
+    case FileNotOpen: return "file not open";
+    case HeapOverflow: return "heap overflow";
+    case InvalidPointer: return "invalid pointer operation";
+    default:
+        if (number >= FirstCriticalResult && number <= FirstCriticalResult + 12)
+            return "critical error " + std::to_string(number - FirstCriticalResult);
+        return "DOS error " + std::to_string(number);
+    }
+}
+
+}  // namespace
+
+void StartRuntime(Machine& machine)
+{
+    FileMode = 2;
+    LastIoResult = 0;
+    machine.DosServices().LoadProgram();
+    StartHeap(machine.Profile().heapBytes);
+}
+
+uint8_t IoResultOf(uint16_t dosError)
+{
+    if (dosError >= DosFirstDeviceError && dosError <= DosGeneralFailure)
+        return uint8_t(FirstCriticalResult + (dosError - DosFirstDeviceError));
+    return uint8_t(std::clamp<uint16_t>(dosError, 1, 255));
+}
+
+void RunTimeError(uint8_t number)
+{
+    Machine::Current().End(EndKind::RunTimeError, number,
+                           "Runtime error " + std::to_string(number) + ": " + Describe(number));
+}
+
+void Assign(FileVar& f, const CountedString& name)
+{
+    f.name = name;
+    f.handle = 0;
+    f.open = false;
+}
+
+void Reset(FileVar& f, uint16_t recordSize)
+{
+    if (f.open) {  // reopening closes first, and a failure to close is of no interest here
+        Regs r = DosCall(0x3E, 0);
+        r.BX = f.handle;
+        Intr(0x21, r);
+        f.open = false;
+    }
+    if (const auto& forced = Machine::Current().Profile().openError) {
+        LastIoResult = *forced;
+        return;
+    }
+    // A record size of 0 would make every size and position a division by zero.
+    if (recordSize == 0) {
+        LastIoResult = InvalidRecordSize;
+        return;
+    }
+    const FarPtr name = RuntimeFileName.Ptr();
+    const uint8_t length = std::min(f.name.length, DosNameLimit);
+    for (uint8_t i = 0; i < length; ++i) PokeB(name + i, f.name.chars[i]);
+    PokeB(name + length, 0);
+    Regs r = DosCall(0x3D, FileMode);
+    r.DS = name.seg;
+    r.DX = name.off;
+    Intr(0x21, r);
+    if (Failed(r)) {
+        LastIoResult = IoResultOf(r.AX);
+        return;
+    }
+    f.handle = r.AX;
+    f.recordSize = recordSize;
+    f.open = true;
+    LastIoResult = 0;
+}
+
+uint8_t IOResult()
+{
+    const uint8_t result = LastIoResult;
+    LastIoResult = 0;
+    return result;
+}
+
+void BlockRead(FileVar& f, FarPtr buffer, uint16_t count)
+{
+    CheckOpen(f);
+    uint32_t left = uint32_t(count) * f.recordSize;
+    FarPtr at = buffer;
+    while (left > 0) {  // DOS reads at most FFFFh bytes at a time
+        const auto chunk = uint16_t(std::min<uint32_t>(left, 0xFFFF));
+        Regs r = DosCall(0x3F, 0);
+        r.BX = f.handle;
+        r.CX = chunk;
+        r.DS = at.seg;
+        r.DX = at.off;
+        Intr(0x21, r);
+        EndIfFailed(r);
+        if (r.AX < chunk) RunTimeError(ReadPastEnd);
+        at = at + chunk;
+        left -= chunk;
+    }
+}
+
+void Seek(FileVar& f, int32_t position)
+{
+    CheckOpen(f);
+    Position(f, 0, uint32_t(position) * f.recordSize);
+}
+
+int32_t FilePos(FileVar& f)
+{
+    CheckOpen(f);
+    return int32_t(Position(f, 1, 0) / f.recordSize);
+}
+
+int32_t FileSize(FileVar& f)
+{
+    CheckOpen(f);
+    const uint32_t here = Position(f, 1, 0);
+    const uint32_t end = Position(f, 2, 0);
+    Position(f, 0, here);
+    return int32_t(end / f.recordSize);
+}
+
+void Close(FileVar& f)
+{
+    CheckOpen(f);
+    Regs r = DosCall(0x3E, 0);
+    r.BX = f.handle;
+    Intr(0x21, r);
+    f.open = false;
+    EndIfFailed(r);
+}
+
+void Halt(uint8_t exitCode)
+{
+    Regs r = DosCall(0x4C, exitCode);
+    Intr(0x21, r);
+    Machine::Current().Fault("DOS came back from its end of program");
+}

@@ -14,8 +14,19 @@ public:
     // with its default palette in place, as at power-on.
     void PowerOn();
     void Int10(Regs& r);
+    // BH=0 sets window BL to position DX, BH=1 gets it into DX; only AX and DX change.
     void WindowFunction(Regs& r);
 
 private:
+    void SetMode(uint8_t al);
+    void FontInformation(Regs& r);
+    void Vbe(Regs& r);
+    void ControllerInformation(Regs& r);
+    void ModeInformation(Regs& r);
+    void WindowControl(Regs& r);
+    void ShowWindows();
+
     Machine& machine_;
+    uint16_t currentMode_ = 3;        // what 4F03h reports
+    uint16_t windowPosition_[2] = {};  // A and B, in granularity units
 };

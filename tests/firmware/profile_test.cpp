@@ -1,0 +1,145 @@
+// tests/firmware/profile_test.cpp: the machine profile text that frontends hand on, and
+// what each key does to a machine built with it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/machine.h"
+#include "platform/runtime.h"
+
+namespace {
+
+TEST(ProfileDefaults, AreTheDocumentedMachine)
+{
+    const MachineProfile p;
+    EXPECT_EQ(p.vbeVersion, 0x0200);
+    std::vector<uint16_t> standard;
+    for (uint16_t m = 0x100; m <= 0x11B; ++m) standard.push_back(m);
+    standard.push_back(0x150);
+    EXPECT_EQ(p.modes, standard);
+    EXPECT_EQ(p.startMode, 3);
+    EXPECT_EQ(p.heapBytes, 409600u);
+    EXPECT_EQ(p.biosFlags, 0x20);
+    EXPECT_FALSE(p.readFault);
+    EXPECT_FALSE(p.openError);
+    EXPECT_FALSE(p.refusedMode);
+    EXPECT_EQ(p.granularityKiB, 64);
+    EXPECT_EQ(p.windowA, 0x07);
+    EXPECT_EQ(p.windowB, 0x00);
+    EXPECT_TRUE(p.windowFunction);
+}
+
+struct SpecCase {
+    const char* name;
+    const char* spec;
+    std::function<bool(const MachineProfile&)> holds;
+};
+const SpecCase SpecCases[] = {
+    {"Empty", "", [](const MachineProfile& p) { return p.vbeVersion == 0x0200 && p.heapBytes == 409600; }},
+    {"NoVbe", "vbe=none", [](const MachineProfile& p) { return p.vbeVersion == 0; }},
+    {"Vbe10", "vbe=1.0", [](const MachineProfile& p) { return p.vbeVersion == 0x0100; }},
+    {"Vbe11", "vbe=1.1", [](const MachineProfile& p) { return p.vbeVersion == 0x0101; }},
+    {"Vbe12", "vbe=1.2", [](const MachineProfile& p) { return p.vbeVersion == 0x0102; }},
+    {"Vbe30", "vbe=3.0", [](const MachineProfile& p) { return p.vbeVersion == 0x0300; }},
+    {"ModesInTheirOrder", "modes=150:101:11b",
+     [](const MachineProfile& p) { return p.modes == std::vector<uint16_t>{0x150, 0x101, 0x11B}; }},
+    {"ModesEmpty", "modes=", [](const MachineProfile& p) { return p.modes.empty(); }},
+    {"HexWithTrailingH", "start-mode=101h", [](const MachineProfile& p) { return p.startMode == 0x101; }},
+    {"HexWithLeading0x", "start-mode=0x101", [](const MachineProfile& p) { return p.startMode == 0x101; }},
+    {"HexBare", "start-mode=8003", [](const MachineProfile& p) { return p.startMode == 0x8003; }},
+    {"HeapDecimal", "heap=255", [](const MachineProfile& p) { return p.heapBytes == 255; }},
+    {"HeapAtTheLimit", "heap=458752", [](const MachineProfile& p) { return p.heapBytes == 458752; }},
+    {"BiosFlags", "bios-flags=70", [](const MachineProfile& p) { return p.biosFlags == 0x70; }},
+    {"ReadFault", "read-fault=128", [](const MachineProfile& p) { return p.readFault == 128u; }},
+    {"ReadFaultZero", "read-fault=0", [](const MachineProfile& p) { return p.readFault == 0u; }},
+    {"OpenError", "open-error=161", [](const MachineProfile& p) { return p.openError == 161; }},
+    {"Refuse", "refuse=150", [](const MachineProfile& p) { return p.refusedMode == 0x150; }},
+    {"Granularity", "granularity=4", [](const MachineProfile& p) { return p.granularityKiB == 4; }},
+    {"GranularityZero", "granularity=0", [](const MachineProfile& p) { return p.granularityKiB == 0; }},
+    {"Windows", "window-a=03,window-b=05h",
+     [](const MachineProfile& p) { return p.windowA == 0x03 && p.windowB == 0x05; }},
+    {"NoWindowFunction", "winfunc=0", [](const MachineProfile& p) { return !p.windowFunction; }},
+    {"SeveralKeys", "vbe=1.2,modes=101,heap=100",
+     [](const MachineProfile& p) {
+         return p.vbeVersion == 0x0102 && p.modes == std::vector<uint16_t>{0x101} && p.heapBytes == 100;
+     }},
+    {"LastKeyWins", "heap=1,heap=2", [](const MachineProfile& p) { return p.heapBytes == 2; }},
+};
+class ProfileSpecTest : public testing::TestWithParam<SpecCase> {};
+
+TEST_P(ProfileSpecTest, SetsTheKey)
+{
+    MachineProfile p;
+    EXPECT_EQ(ApplyProfileSpec(p, GetParam().spec), "");
+    EXPECT_TRUE(GetParam().holds(p));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, ProfileSpecTest, testing::ValuesIn(SpecCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadSpecCase {
+    const char* name;
+    const char* spec;
+    const char* named;  // what the error must mention
+};
+const BadSpecCase BadSpecCases[] = {
+    {"UnknownKey", "colour=3", "colour"},
+    {"NoEquals", "vbe", "vbe"},
+    {"UnknownVersion", "vbe=1.3", "1.3"},
+    {"HeapTooLargeToFit", "heap=458753", "458753"},
+    {"HeapNotANumber", "heap=lots", "lots"},
+    {"HeapOverflowing", "heap=99999999999", "99999999999"},
+    {"ModeNotHex", "modes=150:xyz", "xyz"},
+    {"ModeListEndInTheList", "modes=150:FFFF:101", "FFFF"},
+    {"EmptyModeBetweenColons", "modes=150::101", "modes"},
+    {"TrailingColon", "modes=150:", "modes"},
+    {"ModeTooLarge", "start-mode=10000", "10000"},
+    {"BiosFlagsAboveAByte", "bios-flags=100", "100"},
+    {"OpenErrorZeroIsNoError", "open-error=0", "open-error"},
+    {"OpenErrorAboveAByte", "open-error=256", "256"},
+    {"ReadFaultNegative", "read-fault=-1", "-1"},
+    {"WinFuncNotAFlag", "winfunc=2", "winfunc"},
+    {"RefuseEmpty", "refuse=", "refuse"},
+    {"BadKeyAfterGoodOne", "vbe=2.0,speed=9", "speed"},
+};
+class BadProfileSpecTest : public testing::TestWithParam<BadSpecCase> {};
+
+TEST_P(BadProfileSpecTest, IsOneLineNamingIt)
+{
+    MachineProfile p;
+    const std::string error = ApplyProfileSpec(p, GetParam().spec);
+    EXPECT_NE(error.find(GetParam().named), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, BadProfileSpecTest, testing::ValuesIn(BadSpecCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProfileModes, MoreThanTheRomHoldsIsRefused)
+{
+    std::string spec = "modes=100";
+    for (int i = 0; i < 1024; ++i) spec += ":101";
+    MachineProfile p;
+    EXPECT_NE(ApplyProfileSpec(p, spec), "");
+}
+
+TEST(ProfileBiosFlags, AreTheFlagByteAtPowerOn)
+{
+    MachineProfile p;
+    ASSERT_EQ(ApplyProfileSpec(p, "bios-flags=70"), "");
+    Machine machine(p);
+    EXPECT_EQ(machine.Peek(0x417), 0x70);
+    Machine standard;
+    EXPECT_EQ(standard.Peek(0x417), 0x20);
+}
+
+TEST(ProfileHeap, IsTheFreeCountAtProgramStart)
+{
+    MachineProfile p;
+    ASSERT_EQ(ApplyProfileSpec(p, "heap=12345"), "");
+    Machine machine(p);
+    machine.StartProgram();
+    EXPECT_EQ(MemAvail(), 12345u);
+}
+
+}  // namespace
