@@ -16,8 +16,8 @@ constexpr int CaseBorder = 2;
 constexpr int FirstFreeRow = 96;
 
 // A quarter unit is 3.5 pixels across, so keys of 1.25 units come out 16 or 17 pixels
-// wide. Halves go to the even pixel: that gives both Ctrl keys and AltGr the 17 pixels that
-// their two-glyph legends need.
+// wide. Halves go to the even pixel counted from the keyboard's left edge: that gives both
+// Ctrl keys and AltGr the 17 pixels that their two-glyph legends need.
 constexpr int ColumnPixel(int q)
 {
     const int half = 7 * q;  // in half pixels

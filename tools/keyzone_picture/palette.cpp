@@ -18,7 +18,7 @@ constexpr Dac Black{0, 0, 0};
 constexpr Dac Case{12, 12, 14};
 constexpr Dac Yellow{63, 63, 21};
 constexpr Dac White{63, 63, 63};
-constexpr Dac Background{14, 28, 42};
+constexpr Dac Background{15, 30, 44};
 
 void Put(std::array<uint8_t, 768>& palette, unsigned index, Dac c)
 {
