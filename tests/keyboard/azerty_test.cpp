@@ -2,6 +2,7 @@
 // decimal: every key in every state, the dead-key compositions, and the keys that give 0.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -191,6 +192,7 @@ struct TranslateCase {
     const char* name;
     uint8_t scan, upper, alt, numLock, deadBefore, expected, deadAfter;
 };
+void PrintTo(const TranslateCase& c, std::ostream* os) { *os << c.name; }
 const TranslateCase TranslateCases[] = {
     {"ShiftedA",            16, 1, 0, 0,   0,  65,   0},
     {"AltGrLeavesA",        16, 0, 1, 0,   0,  97,   0},

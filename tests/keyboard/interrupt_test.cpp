@@ -26,6 +26,7 @@ struct AckCase {
     uint8_t pulse;   // first write to 61h
     uint8_t settle;  // second write to 61h
 };
+void PrintTo(const AckCase& c, std::ostream* os) { *os << c.name; }
 
 const AckCase AckCases[] = {
     {"CharacterKeyPortBClear", 0x00, 0x10, 0x82, 0x02},
@@ -134,6 +135,7 @@ struct ByteCase {
     std::vector<uint8_t> buffer;  // KeyBuffer afterwards, oldest first
     DriverFlags after;
 };
+void PrintTo(const ByteCase& c, std::ostream* os) { *os << c.name; }
 
 const ByteCase ByteCases[] = {
     // Pause

@@ -1,6 +1,7 @@
 // Installing and removing the driver: the flags taken from the BIOS, vector 9 saved once
 // and given back, the BIOS flag byte at removal, and the vector operations themselves.
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct BiosFlagCase {
     uint8_t bios;
     uint8_t ctrl, alt, scroll, num, upper, insert;
 };
+void PrintTo(const BiosFlagCase& c, std::ostream* os) { *os << c.name; }
 const BiosFlagCase BiosFlagCases[] = {
     {"NumAndCapsLock", 0x60, 0, 0, 0, 1, 1, 0},
     {"BothShiftsHeldGiveLowerCase", 0x03, 0, 0, 0, 0, 0, 0},
