@@ -165,18 +165,18 @@ std::vector<uint16_t> DefaultModeList()
     return modes;
 }
 
-std::string ApplyProfileSpec(MachineProfile& profile, std::string_view spec)
+std::string ApplyProfileSpec(MachineProfile& profile, std::string_view text)
 {
-    while (!spec.empty()) {
-        const std::size_t comma = spec.find(',');
-        const std::string_view entry = spec.substr(0, comma);
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view entry = text.substr(0, comma);
         const std::size_t equals = entry.find('=');
         if (equals == std::string_view::npos || equals == 0)
             return "machine profile: '" + std::string(entry) + "' is not key=value";
         const std::string error = ApplyEntry(profile, entry.substr(0, equals), entry.substr(equals + 1));
         if (!error.empty()) return error;
         if (comma == std::string_view::npos) break;
-        spec.remove_prefix(comma + 1);
+        text.remove_prefix(comma + 1);
     }
     return {};
 }

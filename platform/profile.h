@@ -34,4 +34,4 @@ struct MachineProfile {
 
 // Applies "key=value,key=value" to profile. Returns an empty string on success, else a
 // one-line description of the first bad key or value (profile is then left partly set).
-std::string ApplyProfileSpec(MachineProfile& profile, std::string_view spec);
+std::string ApplyProfileSpec(MachineProfile& profile, std::string_view text);

@@ -50,7 +50,7 @@ ColourLayout LayoutFor(uint8_t bits)
     }
 }
 
-uint16_t BytesPerScanLine(const VbeModeSpec& m)
+uint16_t BytesPerScanLine(const VbeModeEntry& m)
 {
     switch (m.model) {
     case MemoryModel::Text: return uint16_t(m.width * 2);
@@ -59,7 +59,7 @@ uint16_t BytesPerScanLine(const VbeModeSpec& m)
     }
 }
 
-uint8_t ImagePages(const VbeModeSpec& m)
+uint8_t ImagePages(const VbeModeEntry& m)
 {
     const bool text = m.model == MemoryModel::Text;
     const uint32_t planes = m.model == MemoryModel::Planar ? 4 : 1;
@@ -111,7 +111,7 @@ void VideoBios::ModeInformation(Regs& r)
         r.AX = Refused;
         return;
     }
-    const VbeModeSpec* m = FindVbeMode(r.CX);
+    const VbeModeEntry* m = FindVbeMode(r.CX);
     if (!m) {
         r.AX = Failed;
         return;

@@ -8,7 +8,7 @@ constexpr MemoryModel T = MemoryModel::Text, P = MemoryModel::Planar, K = Memory
                       D = MemoryModel::DirectColour;
 
 // Where a resolution has both, 15 bits comes before 16, as the standard numbers them.
-constexpr VbeModeSpec Modes[] = {
+constexpr VbeModeEntry Modes[] = {
     {0x100, 640, 400, 8, K, 8, 16},
     {0x101, 640, 480, 8, K, 8, 16},
     {0x102, 800, 600, 4, P, 8, 16},
@@ -44,9 +44,9 @@ constexpr VbeModeSpec Modes[] = {
 
 }  // namespace
 
-const VbeModeSpec* FindVbeMode(uint16_t mode)
+const VbeModeEntry* FindVbeMode(uint16_t mode)
 {
-    for (const VbeModeSpec& m : Modes)
+    for (const VbeModeEntry& m : Modes)
         if (m.mode == mode) return &m;
     return nullptr;
 }

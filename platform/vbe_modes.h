@@ -5,7 +5,7 @@
 
 enum class MemoryModel : uint8_t { Text = 0, Planar = 3, PackedPixel = 4, DirectColour = 6 };
 
-struct VbeModeSpec {
+struct VbeModeEntry {
     uint16_t mode;
     uint16_t width, height;    // pixels; characters for the text modes
     uint8_t bitsPerPixel;
@@ -14,4 +14,4 @@ struct VbeModeSpec {
 };
 
 // Nullptr for a mode the BIOS does not know.
-const VbeModeSpec* FindVbeMode(uint16_t mode);
+const VbeModeEntry* FindVbeMode(uint16_t mode);

@@ -29,12 +29,12 @@ TEST(ProfileDefaults, AreTheDocumentedMachine)
     EXPECT_TRUE(p.windowFunction);
 }
 
-struct SpecCase {
+struct TextCase {
     const char* name;
-    const char* spec;
+    const char* text;
     std::function<bool(const MachineProfile&)> holds;
 };
-const SpecCase SpecCases[] = {
+const TextCase TextCases[] = {
     {"Empty", "", [](const MachineProfile& p) { return p.vbeVersion == 0x0200 && p.heapBytes == 409600; }},
     {"NoVbe", "vbe=none", [](const MachineProfile& p) { return p.vbeVersion == 0; }},
     {"Vbe10", "vbe=1.0", [](const MachineProfile& p) { return p.vbeVersion == 0x0100; }},
@@ -65,24 +65,24 @@ const SpecCase SpecCases[] = {
      }},
     {"LastKeyWins", "heap=1,heap=2", [](const MachineProfile& p) { return p.heapBytes == 2; }},
 };
-class ProfileSpecTest : public testing::TestWithParam<SpecCase> {};
+class ProfileTextTest : public testing::TestWithParam<TextCase> {};
 
-TEST_P(ProfileSpecTest, SetsTheKey)
+TEST_P(ProfileTextTest, SetsTheKey)
 {
     MachineProfile p;
-    EXPECT_EQ(ApplyProfileSpec(p, GetParam().spec), "");
+    EXPECT_EQ(ApplyProfileSpec(p, GetParam().text), "");
     EXPECT_TRUE(GetParam().holds(p));
 }
 
-INSTANTIATE_TEST_SUITE_P(Profile, ProfileSpecTest, testing::ValuesIn(SpecCases),
+INSTANTIATE_TEST_SUITE_P(Profile, ProfileTextTest, testing::ValuesIn(TextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct BadSpecCase {
+struct BadTextCase {
     const char* name;
-    const char* spec;
+    const char* text;
     const char* named;  // what the error must mention
 };
-const BadSpecCase BadSpecCases[] = {
+const BadTextCase BadTextCases[] = {
     {"UnknownKey", "colour=3", "colour"},
     {"NoEquals", "vbe", "vbe"},
     {"UnknownVersion", "vbe=1.3", "1.3"},
@@ -102,25 +102,25 @@ const BadSpecCase BadSpecCases[] = {
     {"RefuseEmpty", "refuse=", "refuse"},
     {"BadKeyAfterGoodOne", "vbe=2.0,speed=9", "speed"},
 };
-class BadProfileSpecTest : public testing::TestWithParam<BadSpecCase> {};
+class BadProfileTextTest : public testing::TestWithParam<BadTextCase> {};
 
-TEST_P(BadProfileSpecTest, IsOneLineNamingIt)
+TEST_P(BadProfileTextTest, IsOneLineNamingIt)
 {
     MachineProfile p;
-    const std::string error = ApplyProfileSpec(p, GetParam().spec);
+    const std::string error = ApplyProfileSpec(p, GetParam().text);
     EXPECT_NE(error.find(GetParam().named), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profile, BadProfileSpecTest, testing::ValuesIn(BadSpecCases),
+INSTANTIATE_TEST_SUITE_P(Profile, BadProfileTextTest, testing::ValuesIn(BadTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileModes, MoreThanTheRomHoldsIsRefused)
 {
-    std::string spec = "modes=100";
-    for (int i = 0; i < 1024; ++i) spec += ":101";
+    std::string text = "modes=100";
+    for (int i = 0; i < 1024; ++i) text += ":101";
     MachineProfile p;
-    EXPECT_NE(ApplyProfileSpec(p, spec), "");
+    EXPECT_NE(ApplyProfileSpec(p, text), "");
 }
 
 TEST(ProfileBiosFlags, AreTheFlagByteAtPowerOn)

@@ -144,6 +144,16 @@ TEST_F(RuntimeFiles, CodePage850NameFindsItsHostFile)
     EXPECT_EQ(IOResult(), 0);
 }
 
+TEST_F(RuntimeFiles, ReopeningAnOpenFileGivesItsHandleBack)
+{
+    Build();
+    Assign(file, Text("Keyzone.pcx"));
+    for (int i = 0; i < 20; ++i) {  // more than DOS has handles
+        Reset(file, 1);
+        ASSERT_EQ(IOResult(), 0) << "open " << i;
+    }
+}
+
 TEST_F(RuntimeFiles, BlockReadSeekSizeAndPosition)
 {
     Build();
