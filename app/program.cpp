@@ -2,10 +2,13 @@
 #include "app/program.h"
 
 #include "app/viewer.h"
+#include "errors/console.h"
+#include "errors/fatal.h"
 #include "gfx13/font.h"
 #include "gfx13/screen13.h"
 #include "keyboard/kbd_driver.h"
 #include "platform/runtime.h"
+#include "vesa2/vesa2.h"
 
 constexpr uint8_t NormalEnd = 0;
 
@@ -14,9 +17,11 @@ static void StartUp()
 {
     InitFont8x8();  // first: the font's address does not depend on the mode
     InitScreen13();
-    // InitConsole: the console colour (errors room, not there yet).
-    // InitFatalErrors: the fatal exit code (errors room, not there yet).
-    // InitVesa2: checks the VESA BIOS before any mode change (vesa2 room, not linked yet).
+    InitConsole();
+    InitFatalErrors();
+    // May end the program with a report; the screen is still in text mode then, and
+    // vector 9 untouched.
+    InitVesa2();
     InitKeyboardDriver();
 }
 
