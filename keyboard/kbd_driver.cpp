@@ -45,11 +45,13 @@ constexpr uint8_t FakeShiftCode = 0x2A;
 constexpr uint8_t PauseToggleIndex = 225;  // the index that E1h would give
 constexpr uint8_t PauseChar = 224;
 
+namespace {
 enum ScanIndexOf : uint8_t {
     TwoKey = 3, DeadKeyKey = 26, LeftCtrl = 29, LeftShift = 42, RightShift = 54,
     LeftAlt = 56, CapsLock = 58, NumLock = 69, ScrollLock = 70,
     RightCtrl = 157, RightAlt = 184, Insert = 210,
 };
+}  // namespace
 
 constexpr uint8_t Circumflex = 94, Diaeresis = 249, Tilde = 126;
 
