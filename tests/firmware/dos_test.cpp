@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "case_name.h"
 #include "host_dir.h"
 #include "platform/host_files.h"
 #include "platform/interrupts.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "case_name.h"
 #include "platform/machine.h"
 #include "platform/runtime.h"
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "case_name.h"
 #include "platform/machine.h"
 #include "platform/runtime.h"
 

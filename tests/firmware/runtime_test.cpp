@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "case_name.h"
 #include "host_dir.h"
 #include "platform/machine.h"
 #include "platform/runtime.h"

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "case_name.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 

@@ -1,6 +1,7 @@
 // tests/firmware/video_bios_test.cpp: the mode sets, the ROM font and the current mode.
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "platform/fonts.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
