@@ -4,6 +4,14 @@
 
 namespace {
 
+// A case prints as its name when a check fails.
+template <class Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 // Two rows of four palette indices, then the palette: enough to show anything that runs.
 PcxFile SmallPicture()
 {

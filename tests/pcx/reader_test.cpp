@@ -4,6 +4,14 @@
 
 namespace {
 
+// A case prints as its name when a check fails.
+template <class Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 // Byte i of a test file: counting modulo 251, so no 256-byte period can hide a misplaced
 // block, and never 0 after the first byte, so a 0 handed out early shows.
 uint8_t FileByte(uint32_t i) { return uint8_t(i % 251 + 1); }
@@ -154,11 +162,12 @@ INSTANTIATE_TEST_SUITE_P(Reader, ReaderShortHeapTest, testing::ValuesIn(ShortHea
 TEST_F(ReaderTest, HeapInPiecesEndsWithARunTimeError)
 {
     OpenFile(5000, 3000, 128);
-    const FarPtr a = GetMem(1000);
-    const FarPtr b = GetMem(1000);
+    // 1000 free, 1000 held, 900 held, 100 free: 1100 bytes in all, in two pieces.
+    const FarPtr first = GetMem(1000);
+    GetMem(1000);
     GetMem(900);
-    FreeMem(a, 1000);
-    (void)b;
+    FreeMem(first, 1000);
+    ASSERT_EQ(MemAvail(), 1100u);
     const auto end = EndOf([] { ReaderOpen(-1); });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->kind, EndKind::RunTimeError);
