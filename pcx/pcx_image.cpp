@@ -15,7 +15,7 @@
 namespace {
 
 constexpr uint16_t HeaderBytes = 128;
-// Header fields, little-endian words.
+// Header fields by offset; Xmax and Ymax are little-endian words.
 constexpr uint16_t ManufacturerAt = 0, VersionAt = 1, EncodingAt = 2, BitsPerPixelAt = 3;
 constexpr uint16_t XmaxAt = 8, YmaxAt = 10, NPlanesAt = 65;
 

@@ -10,7 +10,8 @@
 extern DataBlock PcxHeader;
 // One decoded line: palette indices, or blue-green-red triples for a 24-bit picture; at
 // the end of an 8-bit picture, its palette as the DAC takes it. A run may go on up to 62
-// values past a line's width, and the buffer leaves room for that at the widths it holds.
+// values past a line's width; they land behind the line, unseen. A line wider than the
+// buffer holds (29184 indices, 9728 triples) is shown cut to that width.
 extern DataBlock PcxLineBuffer;
 constexpr uint16_t PcxLineBufferBytes = 29184;
 

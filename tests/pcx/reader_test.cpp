@@ -13,7 +13,7 @@ void PrintTo(const Case& c, std::ostream* os)
 }
 
 // Byte i of a test file: counting modulo 251, so no 256-byte period can hide a misplaced
-// block, and never 0 after the first byte, so a 0 handed out early shows.
+// block, and never 0, so a 0 handed out too early shows.
 uint8_t FileByte(uint32_t i) { return uint8_t(i % 251 + 1); }
 
 Bytes CountingFile(uint32_t size)
