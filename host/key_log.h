@@ -1,0 +1,26 @@
+// host/key_log.h: keyzone's --key-log: every byte handed to the emulated keyboard, one line
+// of upper-case hexadecimal bytes per key event, written at once so that the log stays
+// complete when the run is cut short.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class KeyLog {
+public:
+    KeyLog() = default;
+    ~KeyLog();
+    KeyLog(const KeyLog&) = delete;
+    KeyLog& operator=(const KeyLog&) = delete;
+
+    // Returns an empty string, or why the file cannot be written.
+    std::string Open(const std::string& path);
+    void Write(const std::vector<uint8_t>& bytes);
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// "E0 2A E0 37": the line that Write gives for bytes, without its newline.
+std::string HexLine(const std::vector<uint8_t>& bytes);

@@ -1,0 +1,24 @@
+// host/presenter.h: drawing a captured screen into the window: the picture of either mode
+// stretched to the largest 4:3 rectangle that fits, centred, nearest-neighbour, black bars.
+#pragma once
+#include <SDL.h>
+
+#include "host/screen_state.h"
+
+// The 4:3 rectangle inside an output of width x height.
+SDL_Rect FourByThree(int width, int height);
+
+class Presenter {
+public:
+    explicit Presenter(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    void Show(const ScreenState& s);
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0, textureHeight_ = 0;
+};

@@ -1,0 +1,103 @@
+// host/sdl_host.cpp: events, time and presents of the window frontend.
+#include "host/sdl_host.h"
+
+#include <csignal>
+
+#include "host/screen_state.h"
+#include "platform/machine.h"
+
+namespace {
+
+volatile std::sig_atomic_t InterruptSeen = 0;
+
+void OnInterrupt(int) { InterruptSeen = 1; }
+
+// Long enough to sleep properly, short enough to see Ctrl+C soon in a long wait.
+constexpr uint64_t MaxWaitMs = 50;
+
+}  // namespace
+
+void CatchInterrupt()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnInterrupt;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+SdlHost::SdlHost(Presenter& presenter, KeyLog& keyLog)
+    : presenter_(presenter), keyLog_(keyLog), start_(std::chrono::steady_clock::now())
+{
+}
+
+uint64_t SdlHost::Clock() const
+{
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_).count());
+}
+
+uint64_t SdlHost::NowNs()
+{
+    lastNow_ = Clock();
+    return lastNow_;
+}
+
+void SdlHost::WaitUntil(uint64_t deadlineNs)
+{
+    for (;;) {
+        if (InterruptSeen && !interrupted_) {
+            interrupted_ = true;
+            machine_->RequestStop();
+            return;
+        }
+        const uint64_t now = Clock();
+        if (now >= deadlineNs) return;
+        uint64_t ms = (deadlineNs - now + 999'999) / 1'000'000;
+        if (ms > MaxWaitMs) ms = MaxWaitMs;
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, int(ms))) continue;
+        bool input = Handle(e);
+        while (SDL_PollEvent(&e)) input = Handle(e) || input;
+        if (input) return;
+    }
+}
+
+void SdlHost::FrameStarted(uint64_t frame)
+{
+    if (FrameStartNs(frame + 1) <= lastNow_) return;
+    ScreenState s = CaptureScreen(*machine_);
+    if (!gate_.Due(s)) return;
+    presenter_.Show(s);
+    gate_.Presented(std::move(s));
+}
+
+void SdlHost::SendKey(SDL_Scancode key, KeyAction action, uint16_t mods)
+{
+    const std::vector<uint8_t> bytes = KeyBytes(key, action, mods);
+    for (uint8_t b : bytes) machine_->SendKeyByte(b);
+    keyLog_.Write(bytes);
+}
+
+bool SdlHost::Handle(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        machine_->RequestStop();
+        return true;
+    case SDL_KEYDOWN:
+        // SDL's typematic repeats come as key-downs with repeat set.
+        SendKey(e.key.keysym.scancode, e.key.repeat ? KeyAction::Repeat : KeyAction::Press, e.key.keysym.mod);
+        return true;
+    case SDL_KEYUP:
+        // Also what SDL sends for every key still held when the window loses the focus.
+        SendKey(e.key.keysym.scancode, KeyAction::Release, e.key.keysym.mod);
+        return true;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED)
+            gate_.Invalidate();
+        return false;
+    default:
+        return false;
+    }
+}

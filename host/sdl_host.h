@@ -1,0 +1,49 @@
+// host/sdl_host.h: keyzone's side of the machine: real time, SDL's events turned into key
+// bytes while the program sleeps, a present at frame starts when the picture changed,
+// and a clean stop when the window is closed or Ctrl+C comes from the terminal.
+#pragma once
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "host/key_log.h"
+#include "host/present_gate.h"
+#include "host/presenter.h"
+#include "host/scancode_table.h"
+#include "platform/host.h"
+
+class Machine;
+
+// Catches SIGINT so that the next wait stops the machine; a second Ctrl+C kills at once,
+// for a program that no longer waits.
+void CatchInterrupt();
+
+class SdlHost : public Host {
+public:
+    SdlHost(Presenter& presenter, KeyLog& keyLog);
+    void Attach(Machine& machine) { machine_ = &machine; }
+
+    uint64_t NowNs() override;
+    // Waits for SDL events up to the deadline; returns early once an event gave the
+    // machine key bytes or a stop.
+    void WaitUntil(uint64_t deadlineNs) override;
+    // Several frame starts can pass at once after a long busy stretch: only the newest is
+    // presented.
+    void FrameStarted(uint64_t frame) override;
+
+    bool Interrupted() const { return interrupted_; }
+
+private:
+    uint64_t Clock() const;
+    bool Handle(const SDL_Event& e);   // true when the machine got input
+    void SendKey(SDL_Scancode key, KeyAction action, uint16_t mods);
+
+    Presenter& presenter_;
+    KeyLog& keyLog_;
+    Machine* machine_ = nullptr;
+    PresentGate gate_;
+    std::chrono::steady_clock::time_point start_;
+    uint64_t lastNow_ = 0;   // what the machine last read from NowNs
+    bool interrupted_ = false;
+};

@@ -1,0 +1,15 @@
+// host/snapshot_png.h: snapshots as PNG files: mode 13h as a 320x200 8-bit indexed
+// picture whose palette is what the DAC shows, the text screen as 640x400 RGB.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "host/screen_render.h"
+#include "host/screen_state.h"
+
+// Each returns an empty string, or one line saying why the file could not be written.
+std::string WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
+                            const std::array<Rgb, 256>& palette);
+std::string WriteRgbPng(const std::string& path, int width, int height, const uint8_t* rgb);
+std::string WriteSnapshotPng(const std::string& path, const ScreenState& s);

@@ -1,0 +1,126 @@
+// host/window_main.cpp: keyzone: the program in an SDL2 window on real time.
+#include "host/window_main.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/key_log.h"
+#include "host/presenter.h"
+#include "host/run_end.h"
+#include "host/scancode_table.h"
+#include "host/screen_state.h"
+#include "host/sdl_host.h"
+#include "host/text_screen.h"
+#include "host/window_options.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr const char* Tool = "keyzone";
+constexpr int StartWidth = 960, StartHeight = 720;
+constexpr uint8_t LockBits = 0x70;
+// SDL learns the lock states when the window gets the keyboard focus, which a window
+// manager gives at once; without one it may never come, so the wait is short.
+constexpr uint32_t FocusWaitMs = 500;
+
+int Usage(const std::string& error)
+{
+    std::fprintf(stderr, "%s: %s\n%s", Tool, error.c_str(), WindowUsage);
+    return UsageStatus;
+}
+
+uint16_t ModifiersAtStart(SDL_Window* window)
+{
+    const uint32_t start = SDL_GetTicks();
+    while (SDL_GetKeyboardFocus() != window && SDL_GetTicks() - start < FocusWaitMs) {
+        SDL_PumpEvents();
+        SDL_Delay(5);
+    }
+    return uint16_t(SDL_GetModState());
+}
+
+struct RunResult {
+    ProgramEnd end;
+    ScreenState screen;
+    bool interrupted = false;
+};
+
+RunResult RunInWindow(SDL_Renderer* renderer, KeyLog& keyLog, const MachineProfile& profile,
+                      const std::function<void()>& program)
+{
+    Presenter presenter(renderer);
+    SdlHost host(presenter, keyLog);
+    Machine machine(profile, &host);
+    host.Attach(machine);
+    RunResult result{machine.Run(program), {}, false};
+    result.screen = CaptureScreen(machine);
+    result.interrupted = host.Interrupted();
+    return result;
+}
+
+}  // namespace
+
+int WindowMain(int argc, char** argv, const std::function<void()>& program)
+{
+    WindowOptions options;
+    const std::string optionError = ParseWindowOptions(std::vector<std::string>(argv + 1, argv + argc), options);
+    if (!optionError.empty()) return Usage(optionError);
+    if (options.help) {
+        std::fputs(WindowUsage, stdout);
+        return 0;
+    }
+    MachineProfile checked;
+    for (const std::string& spec : options.machineSpecs) {
+        const std::string error = ApplyProfileSpec(checked, spec);
+        if (!error.empty()) return Usage(error);
+    }
+    KeyLog keyLog;
+    if (options.keyLogFile) {
+        const std::string error = keyLog.Open(*options.keyLogFile);
+        if (!error.empty()) return Usage(error);
+    }
+
+    // SDL's own choice may be a GPU renderer; the picture is small, so software is the
+    // safe default. SDL_RENDER_DRIVER in the environment still decides when it is set.
+    if (!std::getenv("SDL_RENDER_DRIVER")) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Ctrl+C is ours: it must stop the machine, not just post a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "%s: no display to open a window on (%s)\n", Tool, SDL_GetError());
+        return HostFailureStatus;
+    }
+    SDL_Window* window = SDL_CreateWindow("Keyzone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, StartWidth,
+                                          StartHeight, SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (!renderer) {
+        std::fprintf(stderr, "%s: cannot open the window (%s)\n", Tool, SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return HostFailureStatus;
+    }
+    // Keys are read by position; text input would only bring an input method along.
+    SDL_StopTextInput();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+
+    MachineProfile profile;
+    profile.biosFlags = uint8_t((profile.biosFlags & ~LockBits) | BiosLockFlags(ModifiersAtStart(window)));
+    for (const std::string& spec : options.machineSpecs) ApplyProfileSpec(profile, spec);
+    CatchInterrupt();
+    const RunResult result = RunInWindow(renderer, keyLog, profile, program);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+
+    ReportEnd(result.end, Tool);
+    if (ProgramEnded(result.end) && !result.screen.Graphics()) {
+        const std::string screen = TextScreenForTerminal(result.screen.shown, isatty(STDOUT_FILENO) == 1);
+        std::fwrite(screen.data(), 1, screen.size(), stdout);
+        std::fflush(stdout);
+    }
+    return ExitStatusOf(result.end, result.interrupted ? InterruptedStatus : 0);
+}
