@@ -52,6 +52,13 @@ uint32_t Position(FileVar& f, uint8_t from, uint32_t offset)
     return uint32_t(r.DX) << 16 | r.AX;
 }
 
+// The critical errors, by their number.
+constexpr const char* Critical[13] = {
+    "disk is write-protected", "unknown unit", "drive not ready", "unknown command", "CRC error in data",
+    "bad drive request structure length", "disk seek error", "unknown media type", "sector not found",
+    "printer out of paper", "device write fault", "device read fault", "hardware failure",
+};
+
 std::string Describe(uint8_t number)
 {
     switch (number) {
@@ -65,11 +72,10 @@ std::string Describe(uint8_t number)
     case FileNotOpen: return "file not open";
     case HeapOverflow: return "heap overflow";
     case InvalidPointer: return "invalid pointer operation";
-    default:
-        if (number >= FirstCriticalResult && number <= FirstCriticalResult + 12)
-            return "critical error " + std::to_string(number - FirstCriticalResult);
-        return "DOS error " + std::to_string(number);
+    default: break;
     }
+    if (number >= FirstCriticalResult && number - FirstCriticalResult < 13) return Critical[number - FirstCriticalResult];
+    return "DOS error " + std::to_string(number);
 }
 
 }  // namespace
