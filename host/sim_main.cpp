@@ -77,7 +77,7 @@ int SimMain(int argc, char** argv, const std::function<void()>& program)
 {
     SimOptions options;
     const std::string optionError = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options);
-    if (!optionError.empty()) return Usage(optionError + "\n" + SimUsage);
+    if (!optionError.empty()) return Usage(optionError);
     if (options.help) {
         std::fputs(SimUsage, stdout);
         return 0;

@@ -28,7 +28,7 @@ constexpr uint32_t FocusWaitMs = 500;
 
 int Usage(const std::string& error)
 {
-    std::fprintf(stderr, "%s: %s\n%s", Tool, error.c_str(), WindowUsage);
+    std::fprintf(stderr, "%s: %s\n", Tool, error.c_str());
     return UsageStatus;
 }
 
