@@ -7,7 +7,9 @@
 #include "gfx13/font.h"
 #include "gfx13/screen13.h"
 #include "keyboard/kbd_driver.h"
+#include "pcx/pcx_image.h"
 #include "platform/runtime.h"
+#include "text/cp850.h"
 #include "vesa2/vesa2.h"
 
 constexpr uint8_t NormalEnd = 0;
@@ -28,7 +30,7 @@ static void StartUp()
 void SetUpScreen()
 {
     SetGraphicsMode();
-    // ShowPcxImage(0, 0, "Keyzone.pcx"): the keyboard picture, with its palette, goes here.
+    ShowPcxImage(0, 0, "Keyzone.pcx"_cp);  // the picture brings its palette with it
     DrawLabels();
     InstallKeyboard();
 }

@@ -1,5 +1,5 @@
-// The whole program on the emulated PC, before the picture exists: start-up order, the
-// labels on a blank mode-13h screen, the driver, Escape, and the way back to DOS.
+// The whole program on the emulated PC: start-up order, the picture and the labels on
+// it, the driver, Escape, and the way back to DOS.
 #include <algorithm>
 #include <vector>
 
@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "gfx13/font.h"
 #include "platform/machine.h"
+#include "tests/app/plain_picture.h"
 #include "tests/app/viewer_fixture.h"
 #include "tests/gfx13/text_oracle.h"
 #include "text/cp850.h"
@@ -20,6 +21,7 @@ MachineProfile InsertAndNumLock()
 {
     MachineProfile p;
     p.biosFlags = 0xA0;  // Insert and Num Lock on at power-on
+    p.directory = PlainPictureFolder(255);
     return p;
 }
 
@@ -49,11 +51,13 @@ TEST_F(ProgramTest, RunsTheViewerAndEndsWithCodeZeroAfterEscape)
     EXPECT_TRUE(machine.VectorIsBios(9));
     EXPECT_EQ(machine.Peek(0x417), 0x20);
 
-    // While it ran: mode 13h, the labels on the blank screen and the lock lines showing the
-    // BIOS states read at installation.
+    // While it ran: mode 13h, the labels on the picture and the lock lines showing the
+    // BIOS states read at installation. The picture is all index 255 (found under its
+    // name in another case); the undisplayed end of the window stays as the mode set left it.
     EXPECT_EQ(modeAtFrame4, 0x13);
     EXPECT_TRUE(driverInAtFrame4);
     std::vector<uint8_t> expected(WindowBytes, 0);
+    std::fill(expected.begin(), expected.begin() + 320 * 200, 255);
     const auto paint = [&](int x, int y, const CountedString& s, uint8_t fg, int bg) {
         PaintText(expected, machine, Font8x8, x, y, s, fg, bg);
     };
@@ -81,7 +85,12 @@ TEST_F(ProgramTest, RunsTheViewerAndEndsWithCodeZeroAfterEscape)
     const auto mode13 = std::find(calls.begin(), calls.end(), 0x0013);
     EXPECT_LT(vbe, mode13);
     const std::vector<uint16_t> tail(mode13, calls.end());
-    EXPECT_EQ(tail, (std::vector<uint16_t>{0x0013, 0x2509, 0x0003, 0x2509, 0x4C00}));
+    // The picture's open, header read, seek and close come between the mode set and the
+    // driver's installation.
+    std::vector<uint16_t> services;
+    for (uint16_t ax : tail)
+        if (Hi(ax) != 0x3F && Hi(ax) != 0x42) services.push_back(ax);  // reads and seeks vary
+    EXPECT_EQ(services, (std::vector<uint16_t>{0x0013, 0x3D00, 0x3E00, 0x2509, 0x0003, 0x2509, 0x4C00}));
 }
 
 TEST(ProgramStartUp, NoVesaBiosEndsBeforeAnyModeChangeWithVector9Untouched)

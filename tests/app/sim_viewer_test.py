@@ -2,7 +2,7 @@
 """The viewer end to end through keyzone-sim: runs one key script and checks the screen
 snapshots by palette index and palette entry, and the final state.
 
-usage: sim_viewer_test.py KEYZONE_SIM FONT_PSF KEYS_DIR CASE
+usage: sim_viewer_test.py KEYZONE_SIM FONT_PSF KEYS_DIR CASE PICTURE
 
 Expected cells are built from the 8x8 console font file that the emulated BIOS is made
 from, so the check does not lean on the program's own drawing code.
@@ -10,6 +10,7 @@ from, so the check does not lean on the program's own drawing code.
 import gzip
 import json
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -69,6 +70,27 @@ def dac_entry(palette, index):
     return tuple(v >> 2 for v in palette[index])
 
 
+def read_pcx(path):
+    """The pixels of the 320x200 8-bit keyboard picture, decoded here and not by the program."""
+    data = open(path, "rb").read()
+    xmax, ymax = struct.unpack_from("<HH", data, 8)
+    line = struct.unpack_from("<H", data, 66)[0]
+    assert (xmax, ymax) == (WIDTH - 1, HEIGHT - 1), "the picture is not 320x200"
+    pixels, at = bytearray(), 128
+    for _ in range(HEIGHT):
+        row = bytearray()
+        while len(row) < line:
+            b = data[at]
+            at += 1
+            if b >= 0xC0:
+                row += bytes([data[at]]) * (b & 0x3F)
+                at += 1
+            else:
+                row.append(b)
+        pixels += row[:WIDTH]
+    return pixels
+
+
 def read_font(path):
     data = gzip.open(path).read()
     if data[:2] != b"\x36\x04" or data[3] != 8:
@@ -96,8 +118,8 @@ def region(frame, x, y, w, h):
 
 
 class Checker:
-    def __init__(self, font, out):
-        self.font, self.out, self.failures = font, out, []
+    def __init__(self, font, out, picture):
+        self.font, self.out, self.picture, self.failures = font, out, picture, []
 
     def snapshot(self, frame):
         return read_png(os.path.join(self.out, "%d.png" % frame))
@@ -107,13 +129,13 @@ class Checker:
             self.failures.append(what)
 
     def text(self, frame, x, y, text, fg, bg):
-        """An opaque text, compared cell by cell."""
+        """A text compared cell by cell; with bg None, drawn over the picture."""
         pixels, _ = self.snapshot(frame)
-        want = bytearray(pixels)
+        want = bytearray(pixels if bg is not None else self.picture)
         paint(want, self.font, x, y, text, fg, bg)
         w = 8 * len(text)
         self.expect(region(pixels, x, y, w, 8) == region(want, x, y, w, 8),
-                    "frame %d: %r in %d on %d expected at (%d, %d)" % (frame, text, fg, bg, x, y))
+                    "frame %d: %r in %d on %s expected at (%d, %d)" % (frame, text, fg, bg, x, y))
 
     def colour(self, frame, index, rgb):
         _, palette = self.snapshot(frame)
@@ -130,9 +152,9 @@ NUM_LOCK_AT_POWER_ON = (0, 1, 0, 0)  # the machine's BIOS flag byte starts as 20
 
 
 def case_labels(c):
-    # The labels on the blank screen and the lock lines: every pixel of the frame.
+    # The labels on the picture and the lock lines: every pixel of the frame.
     pixels, palette = c.snapshot(5)
-    want = bytearray(WIDTH * HEIGHT)
+    want = bytearray(c.picture)
     for y, text in ((110, "Majuscule   : ON"), (118, "Verrouille  : ON"),
                     (126, "Arrêt défil : ON"), (134, "Insertion   : ON"),
                     (168, 'Code ASCII = ??? - "?"'), (184, "->")):
@@ -189,7 +211,7 @@ def case_typing(c):
                 if not seen or seen[-1] != ch:
                     seen.append(ch)
     c.expect(seen == ["a", "z", "e"], "characters shown in turn: %s, expected a, z, e" % seen)
-    c.text(5, 104, 168, "???", LABEL, 0)  # the label's own until the first character
+    c.text(5, 104, 168, "???", LABEL, None)  # the label's own until the first character
     return 30
 
 
@@ -214,15 +236,16 @@ CASES = {
 
 
 def main():
-    sim, font_path, keys_dir, name = sys.argv[1:5]
+    sim, font_path, keys_dir, name, picture = sys.argv[1:6]
     check, frames = CASES[name]
     with tempfile.TemporaryDirectory() as out:
+        shutil.copy(picture, os.path.join(out, "Keyzone.pcx"))
         args = [sim, "--keys", os.path.join(keys_dir, name + ".keys"), "--frames", "400",
                 "--final-state", os.path.join(out, "final.json")]
         for f in frames:
             args += ["--snapshot", "%d:%s" % (f, os.path.join(out, "%d.png" % f))]
         run = subprocess.run(args, cwd=out, capture_output=True, text=True)
-        c = Checker(read_font(font_path), out)
+        c = Checker(read_font(font_path), out, read_pcx(picture))
         final = json.load(open(os.path.join(out, "final.json")))
         escape_frame = check(c)
         # Escape ends the viewer: text mode back, the BIOS routine on vector 9 and its flag
