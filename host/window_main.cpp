@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "host/key_log.h"
 #include "host/presenter.h"
@@ -24,12 +25,21 @@ constexpr int StartWidth = 960, StartHeight = 720;
 constexpr uint8_t LockBits = 0x70;
 // SDL learns the lock states when the window gets the keyboard focus, which a window
 // manager gives at once; without one it may never come, so the wait is short.
-constexpr uint32_t FocusWaitMs = 500;
+constexpr uint32_t FocusWaitMs = 250;
 
 int Usage(const std::string& error)
 {
     std::fprintf(stderr, "%s: %s\n", Tool, error.c_str());
     return UsageStatus;
+}
+
+// When no display answers, SDL falls back on its invisible drivers and would run the program
+// where nobody sees it; they count only when SDL_VIDEODRIVER asks for them by name.
+bool RealDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (std::getenv("SDL_VIDEODRIVER") || !driver) return true;
+    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
 uint16_t ModifiersAtStart(SDL_Window* window)
@@ -88,8 +98,18 @@ int WindowMain(int argc, char** argv, const std::function<void()>& program)
     if (!std::getenv("SDL_RENDER_DRIVER")) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     // Ctrl+C is ours: it must stop the machine, not just post a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "%s: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)\n", Tool);
+        return HostFailureStatus;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s: no display to open a window on (%s)\n", Tool, SDL_GetError());
+        return HostFailureStatus;
+    }
+    if (!RealDisplay()) {
+        std::fprintf(stderr, "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)\n",
+                     Tool);
+        SDL_Quit();
         return HostFailureStatus;
     }
     SDL_Window* window = SDL_CreateWindow("Keyzone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, StartWidth,

@@ -1,0 +1,181 @@
+#!/bin/bash
+# keyzone's window under Xvfb, driven by real X key events: every key of a 105-key board,
+# the keys whose bytes hang on modifiers or repeats, the breaks SDL sends when the window
+# loses the focus, the host's lock states at power-on, the text screen printed at the end,
+# and Ctrl+C. The bytes that reach the emulated keyboard are read from --key-log and
+# compared with the set-1 codes typed below by hand.
+#
+# usage: window_keys_test.sh PATH/TO/keyzone-testprog
+# Exit status 77 (skipped) when Xvfb or xdotool is not installed.
+set -u
+
+APP=$1
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "SKIPPED: $tool is not installed, so keyzone's window cannot be driven"
+        exit 77
+    fi
+done
+
+TMP=$(mktemp -d)
+XVFB_PID=
+APP_PID=
+cleanup() {
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2> /dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null
+    [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2> /dev/null
+    rm -rf "$TMP"
+}
+trap cleanup EXIT
+
+FAILURES=0
+fail() {
+    echo "FAIL: $*"
+    FAILURES=$((FAILURES + 1))
+}
+
+# -displayfd lets the server pick a free display number; -noreset keeps the lock states
+# set below when their client disconnects.
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3> "$TMP/display" 2> "$TMP/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    [ -s "$TMP/display" ] && break
+    sleep 0.05
+done
+if [ ! -s "$TMP/display" ]; then
+    echo "FAIL: Xvfb did not start"
+    cat "$TMP/xvfb.log"
+    exit 1
+fi
+export DISPLAY=:$(tr -d '\n' < "$TMP/display")
+export SDL_VIDEODRIVER=x11
+unset WAYLAND_DISPLAY SDL_RENDER_DRIVER
+
+LOG=$TMP/keys.log
+start_app() {
+    "$APP" --key-log "$LOG" > "$TMP/stdout" 2> "$TMP/stderr" &
+    APP_PID=$!
+    WINDOW=$(timeout 20 xdotool search --sync --name '^Keyzone$' | head -1)
+    if [ -z "$WINDOW" ]; then
+        echo "FAIL: no window named Keyzone appeared"
+        cat "$TMP/stderr"
+        exit 1
+    fi
+    xdotool windowfocus --sync "$WINDOW"
+}
+
+# Waits until the log has n lines beyond the first `seen`, at most 3 seconds.
+SEEN=0
+wait_lines() {
+    local want=$((SEEN + $1))
+    for _ in $(seq 60); do
+        [ "$(wc -l < "$LOG")" -ge "$want" ] && return
+        sleep 0.05
+    done
+}
+
+# row NAME "XDOTOOL ARGS; XDOTOOL ARGS; ..." EXPECTED-LINE...
+row() {
+    local name=$1 action
+    local -a actions
+    IFS=';' read -ra actions <<< "$2"
+    shift 2
+    for action in "${actions[@]}"; do
+        xdotool $action
+    done
+    wait_lines $#
+    local got expected
+    got=$(tail -n +$((SEEN + 1)) "$LOG")
+    expected=$(printf '%s\n' "$@")
+    if [ "$got" != "$expected" ]; then
+        fail "$name: expected [$(echo $expected)] got [$(echo $got)]"
+    fi
+    SEEN=$(wc -l < "$LOG")
+}
+
+# Plain keys: "X-keycode make-code", keycodes of the evdev keymap (Linux code + 8). Break
+# codes are the make codes with bit 7 set.
+PLAIN="
+10 02  11 03  12 04  13 05  14 06  15 07  16 08  17 09  18 0A  19 0B  20 0C  21 0D  22 0E
+23 0F  24 10  25 11  26 12  27 13  28 14  29 15  30 16  31 17  32 18  33 19  34 1A  35 1B
+36 1C  37 1D  38 1E  39 1F  40 20  41 21  42 22  43 23  44 24  45 25  46 26  47 27  48 28
+49 29  50 2A  51 2B  52 2C  53 2D  54 2E  55 2F  56 30  57 31  58 32  59 33  60 34  61 35
+62 36  63 37  64 38  65 39  66 3A  67 3B  68 3C  69 3D  70 3E  71 3F  72 40  73 41  74 42
+75 43  76 44  77 45  78 46  79 47  80 48  81 49  82 4A  83 4B  84 4C  85 4D  86 4E  87 4F
+88 50  89 51  90 52  91 53  94 56  95 57  96 58
+"
+# E0-prefixed keys, the same way.
+EXTENDED="
+104 1C  105 1D  106 35  108 38  110 47  111 48  112 49  113 4B  114 4D  115 4F  116 50
+117 51  118 52  119 53  133 5B  134 5C  135 5D
+"
+
+xdotool key Caps_Lock Num_Lock   # lock states of the host before keyzone starts
+: > "$LOG"
+start_app
+
+set -- $PLAIN
+while [ $# -ge 2 ]; do
+    row "keycode $1" "key $1" "$2" "$(printf '%02X' $((0x$2 | 0x80)))"
+    shift 2
+done
+set -- $EXTENDED
+while [ $# -ge 2 ]; do
+    row "keycode $1" "key $1" "E0 $2" "E0 $(printf '%02X' $((0x$2 | 0x80)))"
+    shift 2
+done
+
+row "Print Screen alone" "key 107" "E0 2A E0 37" "E0 B7 E0 AA"
+row "Print Screen with Shift" "keydown 50; keydown 107; keyup 107; keyup 50" "2A" "E0 37" "E0 B7" "AA"
+row "Print Screen with Ctrl" "keydown 105; keydown 107; keyup 107; keyup 105" "E0 1D" "E0 37" "E0 B7" "E0 9D"
+row "SysRq" "keydown 64; keydown 107; keyup 107; keyup 64" "38" "54" "D4" "B8"
+row "Pause" "key 127" "E1 1D 45 E1 9D C5"
+row "Break" "keydown 37; keydown 127; keyup 127; keyup 37" "1D" "E0 46 E0 C6" "9D"
+
+# Typematic repeats: the make code again for every repeat, Pause not at all.
+xdotool keydown 38
+sleep 1
+xdotool keyup 38
+xdotool keydown 127
+sleep 1
+xdotool keyup 127
+xdotool key 39   # a marker: everything before it has been logged once it shows
+wait_lines 3
+REPEATS=$(tail -n +$((SEEN + 1)) "$LOG")
+MAKES=$(grep -c '^1E$' <<< "$REPEATS")
+EXPECTED_TAIL=$'9E\nE1 1D 45 E1 9D C5\n1F\n9F'
+if [ "$MAKES" -lt 2 ] || [ "$(grep -v '^1E$' <<< "$REPEATS")" != "$EXPECTED_TAIL" ]; then
+    fail "repeats: expected 1E at least twice, 9E, one Pause, the marker; got [$(echo $REPEATS)]"
+fi
+SEEN=$(wc -l < "$LOG")
+
+# Focus lost with S held: SDL releases it, and the break must come before the key is up.
+ROOT=$(xdotool search --maxdepth 0 --name '' 2> /dev/null | head -1)
+row "break on focus loss" "keydown 40; windowfocus $ROOT" "20" "A0"
+xdotool keyup 40
+xdotool windowfocus --sync "$WINDOW"
+
+row "Escape, last: the program ends" "key Escape" "01" "81"
+wait "$APP_PID"
+STATUS=$?
+APP_PID=
+[ "$STATUS" -eq 0 ] || fail "exit status after Escape: $STATUS, expected 0 ($(cat "$TMP/stderr"))"
+# The program ended in text mode: its screen on stdout, no colours since it is a file.
+[ "$(head -1 "$TMP/stdout")" = "FLAGS 60" ] || fail "stdout: expected FLAGS 60 (Caps and Num Lock), got [$(cat "$TMP/stdout")]"
+grep -q $'\x1b' "$TMP/stdout" && fail "stdout is not a terminal but got colour codes"
+
+# Ctrl+C in the terminal stops the run cleanly, with nothing printed.
+: > "$LOG"
+start_app
+kill -INT "$APP_PID"
+wait "$APP_PID"
+STATUS=$?
+APP_PID=
+[ "$STATUS" -eq 130 ] || fail "exit status after Ctrl+C: $STATUS, expected 130"
+[ -s "$TMP/stdout" ] && fail "Ctrl+C printed the screen: [$(cat "$TMP/stdout")]"
+
+if [ "$FAILURES" -ne 0 ]; then
+    echo "$FAILURES failures"
+    exit 1
+fi
+echo "all key rows, repeats, focus loss, lock states and both ends passed"
