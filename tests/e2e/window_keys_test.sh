@@ -50,6 +50,10 @@ fi
 export DISPLAY=:$(tr -d '\n' < "$TMP/display")
 export SDL_VIDEODRIVER=x11
 unset WAYLAND_DISPLAY SDL_RENDER_DRIVER
+# In a sanitizer build, the libraries SDL loads for the display (X11, D-Bus) keep a few
+# allocations to the end, some in modules already unloaded, where no suppression can
+# name them; leaks of our own are checked by every other test of that build.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 LOG=$TMP/keys.log
 start_app() {
