@@ -2,14 +2,15 @@
 # keyzone's window under Xvfb, driven by real X key events: every key of a 105-key board,
 # the keys whose bytes hang on modifiers or repeats, the breaks SDL sends when the window
 # loses the focus, the host's lock states at power-on, the text screen printed at the end,
-# and Ctrl+C. The bytes that reach the emulated keyboard are read from --key-log and
+# closing the window and Ctrl+C. The bytes that reach the emulated keyboard are read from --key-log and
 # compared with the set-1 codes typed below by hand.
 #
-# usage: window_keys_test.sh PATH/TO/keyzone-testprog
+# usage: window_keys_test.sh PATH/TO/keyzone-testprog PATH/TO/x_close_window
 # Exit status 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
 
 APP=$1
+CLOSE_WINDOW=$2
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" > /dev/null; then
         echo "SKIPPED: $tool is not installed, so keyzone's window cannot be driven"
@@ -168,6 +169,16 @@ APP_PID=
 [ "$(head -1 "$TMP/stdout")" = "FLAGS 60" ] || fail "stdout: expected FLAGS 60 (Caps and Num Lock), got [$(cat "$TMP/stdout")]"
 grep -q $'\x1b' "$TMP/stdout" && fail "stdout is not a terminal but got colour codes"
 
+# Closing the window stops the run cleanly, with nothing printed.
+: > "$LOG"
+start_app
+"$CLOSE_WINDOW" "$WINDOW"
+wait "$APP_PID"
+STATUS=$?
+APP_PID=
+[ "$STATUS" -eq 0 ] || fail "exit status after closing the window: $STATUS, expected 0"
+[ -s "$TMP/stdout" ] && fail "closing the window printed the screen: [$(cat "$TMP/stdout")]"
+
 # Ctrl+C in the terminal stops the run cleanly, with nothing printed.
 : > "$LOG"
 start_app
@@ -182,4 +193,4 @@ if [ "$FAILURES" -ne 0 ]; then
     echo "$FAILURES failures"
     exit 1
 fi
-echo "all key rows, repeats, focus loss, lock states and both ends passed"
+echo "all key rows, repeats, focus loss, lock states and every end passed"
