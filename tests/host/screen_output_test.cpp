@@ -40,17 +40,14 @@ struct ReadPng {
     std::vector<std::vector<uint8_t>> rows;
 };
 
-ReadPng Read(const std::string& path)
+// libpng reports errors by longjmp: only plain locals live here, the picture is the caller's.
+bool ReadInto(std::FILE* f, ReadPng& out)
 {
-    ReadPng out;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return ReadPng{};
+        return false;
     }
     png_init_io(png, f);
     png_read_info(png, info);
@@ -61,8 +58,17 @@ ReadPng Read(const std::string& path)
     out.rows.assign(out.height, std::vector<uint8_t>(png_get_rowbytes(png, info)));
     for (auto& row : out.rows) png_read_row(png, row.data(), nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+ReadPng Read(const std::string& path)
+{
+    ReadPng out;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return out;
+    const bool read = ReadInto(f, out);
     std::fclose(f);
-    return out;
+    return read ? out : ReadPng{};
 }
 
 class ScreenOutputTest : public testing::Test {
