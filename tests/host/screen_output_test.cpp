@@ -76,7 +76,9 @@ protected:
     void SetUp() override { machine.StartProgram(); }
     void TearDown() override { std::filesystem::remove(path); }
     Machine machine;
-    std::string path = testing::TempDir() + "keyzone_snapshot_test.png";
+    // One file per test: ctest runs the tests of this binary in parallel processes.
+    std::string path = testing::TempDir() + "keyzone_" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
 };
 
 TEST_F(ScreenOutputTest, Mode13SnapshotIsIndexedWithTheMaskedWidenedDac)
