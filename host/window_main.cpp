@@ -23,8 +23,8 @@ namespace {
 constexpr const char* Tool = "keyzone";
 constexpr int StartWidth = 960, StartHeight = 720;
 constexpr uint8_t LockBits = 0x70;
-// SDL learns the lock states when the window gets the keyboard focus, which a window
-// manager gives at once; without one it may never come, so the wait is short.
+// Some video drivers tell SDL the lock states only once the window has the keyboard focus,
+// which a window manager gives at once; without one it may never come, so the wait is short.
 constexpr uint32_t FocusWaitMs = 250;
 
 int Usage(const std::string& error)
