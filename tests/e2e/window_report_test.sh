@@ -1,0 +1,71 @@
+#!/bin/bash
+# The real keyzone under Xvfb, started where there is no keyboard picture: the program
+# ends in text mode with its French report, and keyzone prints that screen to the
+# terminal in UTF-8 and in colour when stdout is a terminal, without colour when it is not.
+#
+# usage: window_report_test.sh PATH/TO/keyzone
+# Exit status 77 (skipped) when Xvfb or script is not installed.
+set -u
+
+APP=$1
+for tool in Xvfb script; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "SKIPPED: $tool is not installed"
+        exit 77
+    fi
+done
+
+TMP=$(mktemp -d)
+XVFB_PID=
+cleanup() {
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null
+    [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2> /dev/null
+    rm -rf "$TMP"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3> "$TMP/display" 2> "$TMP/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    [ -s "$TMP/display" ] && break
+    sleep 0.05
+done
+[ -s "$TMP/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$(tr -d '\n' < "$TMP/display")
+export SDL_VIDEODRIVER=x11
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+mkdir "$TMP/empty"
+cd "$TMP/empty" || exit 1
+
+FAILURES=0
+fail() {
+    echo "FAIL: $*"
+    FAILURES=$((FAILURES + 1))
+}
+
+# On a terminal: script gives keyzone a pseudo-terminal for stdout.
+timeout 30 script -qec "$APP" /dev/null > "$TMP/tty" 2>&1
+status=$?
+[ "$status" -eq 2 ] || fail "exit status $status on a terminal, expected 2 (file not found)"
+tr -d '\r' < "$TMP/tty" > "$TMP/tty.txt"
+ESC=$(printf '\033')
+# The heading in light red (attribute 12: bright red), the detail in light magenta (13).
+grep -q "${ESC}\[[0-9;]*91[0-9;]*mErreur lors de l'affichage d'une image PCX" "$TMP/tty.txt" ||
+    fail "no light red heading: $(cat -v "$TMP/tty.txt" | head -3)"
+grep -q "${ESC}\[[0-9;]*95[0-9;]*m(fichier:'Keyzone.pcx')" "$TMP/tty.txt" ||
+    fail "no light magenta detail: $(cat -v "$TMP/tty.txt" | head -5)"
+grep -q "└> " "$TMP/tty.txt" || fail "the box-drawing corner is not UTF-8"
+
+# Into a pipe: the same text, plain.
+timeout 30 "$APP" > "$TMP/plain" 2> "$TMP/stderr"
+status=$?
+[ "$status" -eq 2 ] || fail "exit status $status into a pipe, expected 2"
+printf '%s\n' "Erreur lors de l'affichage d'une image PCX :" "└> Fichier introuvable." \
+    "(fichier:'Keyzone.pcx')" > "$TMP/want"
+cmp -s "$TMP/want" "$TMP/plain" || fail "plain output differs: $(cat -v "$TMP/plain")"
+
+if [ "$FAILURES" -ne 0 ]; then
+    echo "$FAILURES check(s) failed"
+    exit 1
+fi
+echo "1 passed, 0 failed"
