@@ -112,8 +112,8 @@ void ShowPcxImage(int16_t x, int16_t y, CountedString name)
     const auto width = static_cast<uint16_t>((xmax & 1) != 0 ? xmax + 1 : xmax + 2);
 
     // NOTE: the differences are unsigned, so a picture larger than the screen gets a start
-    // near 32768, not a negative one. Its rows then land far beyond the screen, where the
-    // window drops what lies past video memory.
+    // near 32768, not a negative one. A taller one then has no row on the screen and none
+    // is drawn; a wider one's rows start far to the right and run on into the lines below.
     uint16_t left = static_cast<uint16_t>(x);
     uint16_t top = static_cast<uint16_t>(y);
     if (x < 0) left = static_cast<uint16_t>(static_cast<uint16_t>(XResolution() - width) / 2);
@@ -123,22 +123,39 @@ void ShowPcxImage(int16_t x, int16_t y, CountedString name)
     // An 8-bit picture's data stop where its palette begins.
     ReaderOpen(depth == 8 ? fileSize - PaletteBytes : -1);
 
+    // The row writer reads a pixel from the buffer as one byte in an 8-bit mode and as a
+    // triple in every other, whatever the picture's depth, so the mode cuts the line too:
+    // else a wide 8-bit picture in a true-colour mode would have its rows read from past
+    // the end of the buffer.
+    const uint16_t widestForMode = BitsPerPixel() == 8 ? WidestPalettedLine : WidestTrueColourLine;
+    // A row that starts below the screen's last line is never seen, nor is any after it,
+    // so drawing stops there: else a header alone, claiming 65536 rows of 65534 pixels,
+    // would keep the program writing zeros where nothing shows for hours.
+    const uint16_t screenRows = YResolution();
+
     // A picture whose last row would lie past 65535 has no row drawn at all. The row is
     // counted in 32 bits so that a last row of 65535 ends the loop.
     const auto last = static_cast<uint16_t>(top + ymax);
     if (top <= last && depth != 4) {
         const FarPtr line = PcxLineBuffer.Ptr();
-        for (uint32_t row = top; row <= last; ++row) {
+        // Once the data have run out every value is 0, so the first line decoded from
+        // nothing serves every row after it, and the rest need no decoding.
+        bool blankLine = false;
+        for (uint32_t row = top; row <= last && row < screenRows; ++row) {
+            const bool fromNothing = ReadAtEnd != 0;
             uint16_t shown = width;
             if (depth == 8) {
-                DecodePlane(0, 1, width);
+                if (!blankLine) DecodePlane(0, 1, width);
                 if (shown > WidestPalettedLine) shown = WidestPalettedLine;
             } else {
                 // Red, green, blue planes into each pixel's bytes 2, 1, 0: blue comes first
                 // in memory, as the row writer takes true-colour pixels.
-                for (uint32_t plane = 0; plane < 3; ++plane) DecodePlane(2 - plane, 3, width);
+                if (!blankLine)
+                    for (uint32_t plane = 0; plane < 3; ++plane) DecodePlane(2 - plane, 3, width);
                 if (shown > WidestTrueColourLine) shown = WidestTrueColourLine;
             }
+            blankLine = fromNothing;
+            if (shown > widestForMode) shown = widestForMode;
             EcritBlocVesa(left, static_cast<uint16_t>(row), shown, line);
         }
     }

@@ -16,7 +16,7 @@ extern DataBlock PcxLineBuffer;
 constexpr uint16_t PcxLineBufferBytes = 29184;
 
 // Shows the picture with its top-left pixel at (x, y); a negative x or y centres it on
-// that axis in the current VBE mode. The name gets ".pcx" when its last part has no dot.
+// that axis in the current VBE mode. Rows that would start below the screen are left out. The name gets ".pcx" when its last part has no dot.
 // Every failure ends the program: a report for an open that fails, a header we cannot
 // show or too little memory, the file layer's run-time error for a failing read or seek.
 void ShowPcxImage(int16_t x, int16_t y, CountedString name);

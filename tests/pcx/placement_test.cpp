@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Pcx, CentringTest, testing::ValuesIn(CentringCases),
 
 // 400 x 250 centred on 320 x 200: the unsigned halving puts it at (32728, 32743), whose
 // rows lie some 10 MiB into a video memory of 4. Nothing may be written anywhere, and the
-// picture is still read to its end, palette and all.
+// palette is still loaded.
 TEST_F(PcxTest, CentringALargerPictureWritesNothing)
 {
     BootMode13();
@@ -156,6 +156,74 @@ TEST_P(WideLineTest, KeepsWhatTheBufferHoldsAndStaysInStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pcx, WideLineTest, testing::ValuesIn(WideCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An 8-bit picture in a true-colour mode: the row writer takes three bytes a pixel from the
+// buffer, so a line is cut to the 9728 pixels whose bytes the buffer holds, not to its
+// 29184 indices; nothing from behind the buffer reaches the screen.
+TEST_F(PcxTest, PalettedLineInATrueColourModeStaysInsideTheBuffer)
+{
+    Boot(StartIn(0x112));  // 640 x 480, 24 bits
+    std::vector<uint8_t>& vram = M().Bus().Vram();
+    std::fill(vram.begin(), vram.begin() + 65536, 0xAA);
+    PcxFile p;
+    p.xmax = 11999;
+    p.ymax = 0;
+    Bytes values(12000);
+    for (int j = 0; j < 12000; ++j) values[j] = Index(0, j);
+    AppendLiterals(p.data, values);
+    p.palette = DistinctPalette();
+    WriteFile("PIC.PCX", p.Build());
+
+    const auto end = EndOf([] { ShowPcxImage(0, 0, "PIC.PCX"_cp); });
+    ASSERT_FALSE(end) << end->message;
+    // The buffer holds the line's 12000 indices and, behind them, the zeros it started with.
+    for (int i = 0; i < 12000; ++i) ASSERT_EQ(vram[i], Index(0, i)) << "byte " << i;
+    for (int i = 12000; i < 9728 * 3; ++i) ASSERT_EQ(vram[i], 0) << "byte " << i;
+    for (int i = 9728 * 3; i < 12000 * 3; ++i) ASSERT_EQ(vram[i], 0xAA) << "byte " << i;
+}
+
+// Rows that start below the screen are never seen and are not drawn: a header that claims
+// 65536 rows of 65534 pixels, with no data behind it, is done once the screen's 200 rows
+// are, instead of writing zeros for hours where nothing shows.
+struct BelowScreenCase {
+    const char* name;
+    uint16_t xmax;
+    Bytes data;    // the first rows' values; every row after them is index 0
+    int rowBytes;  // what each row writes from its start
+};
+const BelowScreenCase BelowScreenCases[] = {
+    {"NarrowPicture", 3, {1, 2, 3, 4, 5, 6, 7, 8}, 4},
+    {"WiderThanTheBufferWithoutData", 65533, {}, 29184},
+};
+
+class BelowScreenTest : public PcxTest, public testing::WithParamInterface<BelowScreenCase> {};
+
+TEST_P(BelowScreenTest, StopsAtTheScreensLastRow)
+{
+    const BelowScreenCase& c = GetParam();
+    BootMode13();
+    std::vector<uint8_t>& vram = M().Bus().Vram();
+    std::fill(vram.begin(), vram.begin() + (1 << 20), 0xAA);
+    PcxFile p;
+    p.xmax = c.xmax;
+    p.ymax = 65535;
+    p.data = c.data;
+    WriteFile("PIC.PCX", p.Build());  // no palette: the file is shorter than one
+
+    const auto end = EndOf([] { ShowPcxImage(0, 0, "PIC.PCX"_cp); });
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->kind, EndKind::RunTimeError) << end->message;  // the palette read
+    Bytes expected(1 << 20, 0xAA);
+    for (int r = 0; r < 200; ++r)
+        for (int j = 0; j < c.rowBytes; ++j) {
+            const std::size_t k = std::size_t(r * c.rowBytes + j);
+            expected[std::size_t(r * 320 + j)] = k < c.data.size() ? c.data[k] : 0;
+        }
+    for (int i = 0; i < (1 << 20); ++i) ASSERT_EQ(vram[i], expected[i]) << "byte " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pcx, BelowScreenTest, testing::ValuesIn(BelowScreenCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
