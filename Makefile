@@ -9,7 +9,7 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config zlib1g-dev \
             libsdl2-dev libpng-dev libgtest-dev console-data \
             xvfb xauth xdotool imagemagick netpbm python3
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz fuzz-build fuzz-smoke clean
 
 all: build
 
@@ -36,6 +36,26 @@ test: deps $(BUILD)/CMakeCache.txt $(ASAN_BUILD)/CMakeCache.txt
 
 bench: build
 	sh tests/bench/run_all.sh $(BUILD)
+
+# The libFuzzer targets, built with clang and both sanitizers. make fuzz runs each for
+# FUZZ_SECONDS on FUZZ_JOBS processes (or FUZZ_RUNS executions in all) and prints the
+# executions and the findings; make fuzz-smoke is the short run.
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS    ?=
+FUZZ_JOBS    ?= $(JOBS)
+
+$(FUZZ_BUILD)/CMakeCache.txt: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DKEYZONE_FUZZ=ON -DKEYZONE_WINDOW=OFF -DKEYZONE_WERROR=OFF
+
+fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pcx_fuzzer keyboard_fuzzer
+
+fuzz: fuzz-build
+	sh tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) "$(FUZZ_SECONDS)" "$(FUZZ_RUNS)" $(FUZZ_JOBS)
+
+fuzz-smoke: fuzz-build
+	sh tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) 0 4000 4
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,51 @@
+#!/bin/sh
+# Runs each fuzz target of a fuzz build under libFuzzer, on JOBS processes at once, for
+# SECONDS each or for RUNS executions in all, starting from the seeds, the regression
+# inputs and the corpus earlier runs left; then prints, per target, the executions and
+# the findings (inputs that crashed, hung or ran out of memory, kept under findings/).
+# Usage: run_fuzz.sh BUILD_DIR SECONDS [RUNS] [JOBS]
+set -eu
+build=$(cd "$1" && pwd)
+seconds=${2:-60}
+runs=${3:-}
+jobs=${4:-$(nproc)}
+here=$(cd "$(dirname "$0")" && pwd)
+status=0
+
+for target in pcx keyboard; do
+    fuzzer=$build/tests/fuzz/${target}_fuzzer
+    corpus=$build/fuzz-corpus/$target
+    findings=$build/fuzz-findings/$target
+    logs=$build/fuzz-logs/$target
+    mkdir -p "$corpus" "$findings"
+    rm -rf "$logs"
+    mkdir -p "$logs"
+    case $target in
+    pcx) limits="-max_len=70000 -timeout=20" ;;
+    keyboard) limits="-max_len=512 -timeout=20" ;;
+    esac
+    if [ -n "$runs" ]; then
+        length="-runs=$(( (runs + jobs - 1) / jobs ))"
+    else
+        length="-max_total_time=$seconds"
+    fi
+    regressions=
+    [ -d "$here/regressions/$target" ] && regressions=$here/regressions/$target
+    before=$(ls "$findings" | wc -l)
+    echo "fuzz $target: $jobs jobs, $length"
+    # One job a worker: each logs to fuzz-N.log and ends with libFuzzer's "Done N runs".
+    (cd "$logs" && "$fuzzer" -jobs="$jobs" -workers="$jobs" $limits $length -rss_limit_mb=2048 \
+        -artifact_prefix="$findings/" "$corpus" "$build/tests/fuzz/seeds/$target" $regressions \
+        > "$logs/driver.log" 2>&1) || true
+    executions=$(cat "$logs"/fuzz-*.log | sed -n 's/^Done \([0-9]*\) runs.*/\1/p' | awk '{n += $1} END {print n + 0}')
+    finished=$(cat "$logs"/fuzz-*.log | grep -c '^Done ' || true)
+    new=$(( $(ls "$findings" | wc -l) - before ))
+    crashes=$(cat "$logs"/fuzz-*.log | grep -c -e '^==[0-9]*==ERROR' -e '^SUMMARY: libFuzzer' || true)
+    echo "fuzz $target: $executions executions in $finished of $jobs jobs, $new new findings, $crashes errors reported"
+    if [ "$new" -gt 0 ] || [ "$crashes" -gt 0 ] || [ "$finished" -ne "$jobs" ]; then
+        status=1
+        grep -h -A3 -e '^==[0-9]*==ERROR' -e '^finding at' "$logs"/fuzz-*.log | head -40 || true
+        ls -l "$findings"
+    fi
+done
+exit $status
