@@ -110,6 +110,7 @@ void DriverWatch::Interrupt(Regs& r)
 {
     const DriverState before = Read();
     TakeRemovals(before);
+    ScanCharLine(false);
     CheckAgainstModel(before, "before");
 
     // The log is kept only while the routine runs: it says which byte the routine read.
@@ -147,6 +148,7 @@ void DriverWatch::Interrupt(Regs& r)
         !std::equal(after.buffer.begin(), after.buffer.begin() + after.count, want.buffer.begin()))
         FUZZ_FAIL("byte %02Xh left %d characters in the buffer, expected %d", b, after.count, want.count);
     last_ = after;
+    if (onByte) onByte();
 }
 
 void DriverWatch::PlaceSentinel()
@@ -156,14 +158,17 @@ void DriverWatch::PlaceSentinel()
             for (int x = 0; x < 8; ++x) machine_.Poke(0xA0000u + uint32_t((CharLineY + y) * 320 + cell + x), Sentinel);
 }
 
-void DriverWatch::ScanCharLine()
+void DriverWatch::ScanCharLine(bool atFrameStart)
 {
     int sentinels = 0;
     for (int cell : CellX)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) sentinels += Pixel(machine_, cell + x, CharLineY + y) == Sentinel;
     if (sentinels == 4 * 64) return;
-    if (sentinels != 0) FUZZ_FAIL("the character line is half drawn at a frame start");
+    if (sentinels != 0) {
+        if (atFrameStart) FUZZ_FAIL("the character line is half drawn at a frame start");
+        return;
+    }
 
     // Each cell read back against the ROM font the viewer draws with.
     const auto cellIs = [&](int cell, uint8_t c) {
@@ -202,7 +207,7 @@ void DriverWatch::FrameStarted()
 {
     if (!DriverIn()) return;
     TakeRemovals(Read());
-    ScanCharLine();
+    ScanCharLine(true);
 }
 
 void DriverWatch::Finish()
@@ -211,7 +216,7 @@ void DriverWatch::Finish()
     const DriverState now = Read();
     TakeRemovals(now);
     CheckAgainstModel(now, "at the end");
-    ScanCharLine();
+    ScanCharLine(true);
     if (!taken_.empty()) FUZZ_FAIL("%zu characters taken off the buffer were never shown", taken_.size());
     if (added_ != cleared_ + shown_ + now.count)
         FUZZ_FAIL("%llu characters added, %llu cleared, %llu shown and %d left: some went missing",

@@ -20,7 +20,9 @@ public:
     DriverWatch(const DriverWatch&) = delete;
     DriverWatch& operator=(const DriverWatch&) = delete;
 
-    // From the host at every frame start: reads the character line.
+    // From the host at every frame start: reads the character line. It is read at every
+    // keyboard interrupt as well, so a host that announces no frames may leave this out as
+    // long as the keyboard sends something between two characters shown.
     void FrameStarted();
     // Once the program has ended: the last character line, the last characters taken.
     void Finish();
@@ -32,8 +34,10 @@ public:
     uint64_t CharactersShown() const { return shown_; }
     uint64_t CharactersCleared() const { return cleared_; }  // thrown away after an overrun
     uint64_t CharactersDropped() const { return dropped_; }  // found the buffer full
-    // Called with every character the character line shows, in order.
+    // Called with every character the character line shows, in order, and after every
+    // byte the driver has taken.
     std::function<void(uint8_t)> onShown;
+    std::function<void()> onByte;
 
 private:
     struct DriverState {
@@ -47,7 +51,9 @@ private:
     void Interrupt(Regs& r);
     void CheckAgainstModel(const DriverState& s, const char* when) const;
     void TakeRemovals(const DriverState& now);
-    void ScanCharLine();
+    // Half drawn is a finding at a frame start, where the viewer sleeps between two
+    // characters; an interrupt may come in the middle of the drawing.
+    void ScanCharLine(bool atFrameStart);
     void PlaceSentinel();
 
     Machine& machine_;
