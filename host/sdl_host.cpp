@@ -2,8 +2,10 @@
 #include "host/sdl_host.h"
 
 #include <csignal>
+#include <thread>
 
 #include "host/screen_state.h"
+#include "host/wait_step.h"
 #include "platform/machine.h"
 
 namespace {
@@ -26,8 +28,8 @@ void CatchInterrupt()
     sigaction(SIGINT, &action, nullptr);
 }
 
-SdlHost::SdlHost(Presenter& presenter, KeyLog& keyLog)
-    : presenter_(presenter), keyLog_(keyLog), start_(std::chrono::steady_clock::now())
+SdlHost::SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace)
+    : presenter_(presenter), keyLog_(keyLog), trace_(trace), start_(std::chrono::steady_clock::now())
 {
 }
 
@@ -52,10 +54,12 @@ void SdlHost::WaitUntil(uint64_t deadlineNs)
         }
         const uint64_t now = Clock();
         if (now >= deadlineNs) return;
-        uint64_t ms = (deadlineNs - now + 999'999) / 1'000'000;
-        if (ms > MaxWaitMs) ms = MaxWaitMs;
+        const WaitStep step = NextWaitStep(deadlineNs - now, MaxWaitMs);
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, int(ms))) continue;
+        if (step.eventWaitMs > 0 ? !SDL_WaitEventTimeout(&e, step.eventWaitMs) : !SDL_PollEvent(&e)) {
+            if (step.sleepNs > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(step.sleepNs));
+            continue;
+        }
         bool input = Handle(e);
         while (SDL_PollEvent(&e)) input = Handle(e) || input;
         if (input) return;
@@ -68,12 +72,15 @@ void SdlHost::FrameStarted(uint64_t frame)
     ScreenState s = CaptureScreen(*machine_);
     if (!gate_.Due(s)) return;
     presenter_.Show(s);
+    if (trace_.IsOpen()) trace_.Presented(MonotonicNs(), s);
     gate_.Presented(std::move(s));
 }
 
 void SdlHost::SendKey(SDL_Scancode key, KeyAction action, uint16_t mods)
 {
     const std::vector<uint8_t> bytes = KeyBytes(key, action, mods);
+    // Taken before the machine sees the bytes: latency counts from the window's side.
+    if (trace_.IsOpen() && !bytes.empty()) trace_.Key(MonotonicNs(), bytes, action);
     for (uint8_t b : bytes) machine_->SendKeyByte(b);
     keyLog_.Write(bytes);
 }

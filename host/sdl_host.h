@@ -11,6 +11,7 @@
 #include "host/present_gate.h"
 #include "host/presenter.h"
 #include "host/scancode_table.h"
+#include "host/trace_log.h"
 #include "platform/host.h"
 
 class Machine;
@@ -21,7 +22,7 @@ void CatchInterrupt();
 
 class SdlHost : public Host {
 public:
-    SdlHost(Presenter& presenter, KeyLog& keyLog);
+    SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace);
     void Attach(Machine& machine) { machine_ = &machine; }
 
     uint64_t NowNs() override;
@@ -41,6 +42,7 @@ private:
 
     Presenter& presenter_;
     KeyLog& keyLog_;
+    TraceLog& trace_;
     Machine* machine_ = nullptr;
     PresentGate gate_;
     std::chrono::steady_clock::time_point start_;

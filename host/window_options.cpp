@@ -1,7 +1,7 @@
 // host/window_options.cpp: parsing keyzone's options.
 #include "host/window_options.h"
 
-const char WindowUsage[] = "usage: keyzone [--key-log FILE] [--machine KEY=VALUE,...]\n";
+const char WindowUsage[] = "usage: keyzone [--key-log FILE] [--trace FILE] [--machine KEY=VALUE,...]\n";
 
 std::string ParseWindowOptions(const std::vector<std::string>& args, WindowOptions& out)
 {
@@ -13,7 +13,7 @@ std::string ParseWindowOptions(const std::vector<std::string>& args, WindowOptio
             out.help = true;
             continue;
         }
-        if (name != "--key-log" && name != "--machine") return "unknown option '" + arg + "'";
+        if (name != "--key-log" && name != "--trace" && name != "--machine") return "unknown option '" + arg + "'";
         std::string value;
         if (arg.size() > name.size()) {
             value = arg.substr(name.size() + 1);
@@ -23,6 +23,8 @@ std::string ParseWindowOptions(const std::vector<std::string>& args, WindowOptio
         if (value.empty()) return name + " needs a value";
         if (name == "--key-log") {
             out.keyLogFile = value;
+        } else if (name == "--trace") {
+            out.traceFile = value;
         } else {
             out.machineSpecs.push_back(value);
         }

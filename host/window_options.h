@@ -6,6 +6,7 @@
 
 struct WindowOptions {
     std::optional<std::string> keyLogFile;  // --key-log
+    std::optional<std::string> traceFile;   // --trace
     std::vector<std::string> machineSpecs;  // --machine, applied in order
     bool help = false;
 };

@@ -1,0 +1,113 @@
+// host/trace_log.cpp: the trace file of keyzone.
+#include "host/trace_log.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr uint8_t Extended = 0xE0;
+constexpr uint8_t BreakBit = 0x80;
+// The viewer paints keys 1 to 222 by their own index, except 100, which shows the Pause
+// toggle instead.
+constexpr int FirstColoured = 1, LastColoured = 222, PauseColour = 100;
+constexpr uint8_t Held[3] = {0, 63, 0};
+constexpr uint8_t Up[3] = {63, 0, 0};
+
+bool Shows(const ScreenState& s, int index, bool press)
+{
+    const uint8_t* want = press ? Held : Up;
+    const std::size_t at = std::size_t(index) * 3;
+    return s.dac[at] == want[0] && s.dac[at + 1] == want[1] && s.dac[at + 2] == want[2];
+}
+
+}  // namespace
+
+uint64_t MonotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return uint64_t(t.tv_sec) * 1'000'000'000u + uint64_t(t.tv_nsec);
+}
+
+int ColouredScanIndex(const std::vector<uint8_t>& bytes)
+{
+    int index = -1;
+    if (bytes.size() == 1 && bytes[0] != Extended) {
+        index = bytes[0] & ~BreakBit;
+    } else if (bytes.size() == 2 && bytes[0] == Extended) {
+        index = bytes[1] | BreakBit;
+    }
+    if (index < FirstColoured || index > LastColoured || index == PauseColour) return -1;
+    return index;
+}
+
+TraceLog::~TraceLog()
+{
+    if (file_) std::fclose(file_);
+}
+
+std::string TraceLog::Open(const std::string& path)
+{
+    file_ = std::fopen(path.c_str(), "w");
+    return file_ ? std::string() : path + ": " + std::strerror(errno);
+}
+
+void TraceLog::Line(const std::string& text)
+{
+    if (!file_) return;
+    std::fputs(text.c_str(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);
+}
+
+void TraceLog::Key(uint64_t ns, const std::vector<uint8_t>& bytes, KeyAction action)
+{
+    if (!file_) return;
+    const uint64_t seq = ++seq_;
+    const int index = action == KeyAction::Repeat ? -1 : ColouredScanIndex(bytes);
+    std::string line = "key " + std::to_string(ns) + " " + std::to_string(seq) + " ";
+    if (index < 0) {
+        line += action == KeyAction::Repeat ? "- repeat" : "- other";
+    } else {
+        const bool press = action == KeyAction::Press;
+        line += std::to_string(index) + (press ? " down" : " up");
+        pending_[index] = Pending{seq, press};
+    }
+    Line(line);
+}
+
+void TraceLog::Presented(uint64_t ns, const ScreenState& s)
+{
+    if (!file_) return;
+    std::vector<uint64_t> shown;
+    // Only mode 13h shows the key colours; the text screen's DAC means nothing to them.
+    for (auto it = pending_.begin(); s.Graphics() && it != pending_.end();) {
+        if (Shows(s, it->first, it->second.press)) {
+            shown.push_back(it->second.seq);
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(shown.begin(), shown.end());
+    std::string line = "present " + std::to_string(ns);
+    for (uint64_t seq : shown) line += " " + std::to_string(seq);
+    Line(line);
+}
+
+void TraceLog::End(long peakRssKiB)
+{
+    Line("peak-rss-kib " + std::to_string(peakRssKiB));
+}
+
+long PeakRssKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;  // KiB on Linux
+}

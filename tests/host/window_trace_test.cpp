@@ -1,0 +1,167 @@
+// keyzone's measuring side: the --trace file (which key changes a present shows first) and
+// the steps of its real-time wait, which must never overshoot the retrace.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/trace_log.h"
+#include "host/wait_step.h"
+#include "host/window_options.h"
+
+namespace {
+
+TEST(WindowOptions, TakesTraceInBothSpellings)
+{
+    WindowOptions o;
+    ASSERT_EQ(ParseWindowOptions({"--trace", "run.trace"}, o), "");
+    EXPECT_EQ(o.traceFile, "run.trace");
+    ASSERT_EQ(ParseWindowOptions({"--trace=b.trace", "--key-log", "k.log"}, o), "");
+    EXPECT_EQ(o.traceFile, "b.trace");
+    EXPECT_EQ(o.keyLogFile, "k.log");
+    EXPECT_NE(ParseWindowOptions({"--trace"}, o).find("--trace"), std::string::npos);
+}
+
+struct IndexCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int expected;
+};
+const IndexCase IndexCases[] = {
+    {"LetterMake", {0x10}, 16},
+    {"LetterBreak", {0x90}, 16},
+    {"LeftShift", {0x2A}, 42},
+    {"RightCtrlMake", {0xE0, 0x1D}, 157},
+    {"RightCtrlBreak", {0xE0, 0x9D}, 157},
+    {"LastColouredKey", {0xE0, 0x5E}, 222},
+    {"PastTheLastColoured", {0xE0, 0x5F}, -1},
+    {"IndexOfThePauseToggleColour", {0x64}, -1},
+    {"Pause", {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}, -1},
+    {"PrintScreenAlone", {0xE0, 0x2A, 0xE0, 0x37}, -1},
+    {"PrefixAlone", {0xE0}, -1},
+};
+class ColouredIndexTest : public testing::TestWithParam<IndexCase> {};
+
+TEST_P(ColouredIndexTest, NamesTheKeyWhoseColourChanges)
+{
+    EXPECT_EQ(ColouredScanIndex(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trace, ColouredIndexTest, testing::ValuesIn(IndexCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class TraceLogTest : public testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove(path); }
+
+    std::vector<std::string> Lines()
+    {
+        std::ifstream in(path);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    static ScreenState Picture() { ScreenState s; s.mode = 0x13; return s; }
+    static void Paint(ScreenState& s, int index, uint8_t r, uint8_t g, uint8_t b)
+    {
+        s.dac[index * 3] = r;
+        s.dac[index * 3 + 1] = g;
+        s.dac[index * 3 + 2] = b;
+    }
+
+    std::string path = testing::TempDir() + "keyzone_" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name() + ".trace";
+    TraceLog trace;
+};
+
+TEST_F(TraceLogTest, PresentListsTheChangesItShowsFirstAndOnlyOnce)
+{
+    ASSERT_EQ(trace.Open(path), "");
+    ScreenState s = Picture();
+    Paint(s, 42, 63, 0, 0);
+    trace.Key(100, {0x2A}, KeyAction::Press);
+    trace.Presented(110, s);             // still red: the press is not shown yet
+    Paint(s, 42, 0, 63, 0);
+    trace.Presented(120, s);
+    trace.Presented(130, s);             // shown already: not listed again
+    trace.Key(140, {0xAA}, KeyAction::Release);
+    Paint(s, 42, 63, 0, 0);
+    trace.Presented(150, s);
+    trace.End(2048);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"key 100 1 42 down", "present 110", "present 120 1", "present 130",
+                                                 "key 140 2 42 up", "present 150 2", "peak-rss-kib 2048"}));
+}
+
+TEST_F(TraceLogTest, ChangeOvertakenBeforeItShowedIsNeverListed)
+{
+    ASSERT_EQ(trace.Open(path), "");
+    ScreenState s = Picture();
+    Paint(s, 16, 63, 0, 0);
+    Paint(s, 29, 0, 63, 0);
+    trace.Key(10, {0x10}, KeyAction::Press);
+    trace.Key(20, {0x1D}, KeyAction::Press);
+    trace.Key(30, {0x90}, KeyAction::Release);  // the A is up again before any present
+    trace.Presented(40, s);                        // red A is its release, green Ctrl its press
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"key 10 1 16 down", "key 20 2 29 down", "key 30 3 16 up",
+                                                 "present 40 2 3"}));
+}
+
+TEST_F(TraceLogTest, RepeatsOtherKeysAndTheTextScreenShowNothing)
+{
+    ASSERT_EQ(trace.Open(path), "");
+    ScreenState text;  // mode 3: its DAC says nothing about keys
+    Paint(text, 42, 0, 63, 0);
+    trace.Key(10, {0x2A}, KeyAction::Press);
+    trace.Key(20, {0x2A}, KeyAction::Repeat);
+    trace.Key(30, {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}, KeyAction::Press);
+    trace.Presented(40, text);
+    ScreenState s = Picture();
+    Paint(s, 42, 0, 63, 0);
+    trace.Presented(50, s);  // the press, not the repeat, is what shows
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"key 10 1 42 down", "key 20 2 - repeat", "key 30 3 - other",
+                                                 "present 40", "present 50 1"}));
+}
+
+TEST(TraceLog, ClosedTraceWritesNothingAndUnwritablePathIsNamed)
+{
+    TraceLog trace;
+    EXPECT_FALSE(trace.IsOpen());
+    trace.Key(1, {0x10}, KeyAction::Press);  // must not crash without a file
+    trace.Presented(2, ScreenState{});
+    const std::string error = trace.Open("/nonexistent-dir/x.trace");
+    EXPECT_NE(error.find("/nonexistent-dir/x.trace"), std::string::npos);
+    EXPECT_FALSE(trace.IsOpen());
+}
+
+struct WaitCase {
+    const char* name;
+    uint64_t leftNs;
+    WaitStep expected;
+};
+constexpr uint64_t Ms = 1'000'000;
+const WaitCase WaitCases[] = {
+    // Rounded up, this wait would wake 0.99 ms late: past a whole retrace.
+    {"JustOverAMillisecondWaitsOneWhole", Ms + 10'000, {1, 0}},
+    {"WholeMillisecondsOnly", 3 * Ms - 1, {2, 0}},
+    {"ExactMilliseconds", 5 * Ms, {5, 0}},
+    {"UnderAMillisecondSleepsTheRest", 400'000, {0, 400'000}},
+    {"OneNanosecond", 1, {0, 1}},
+    {"LongWaitIsCapped", 200 * Ms, {50, 0}},
+};
+class WaitStepTest : public testing::TestWithParam<WaitCase> {};
+
+TEST_P(WaitStepTest, NeverWaitsPastTheDeadline)
+{
+    const WaitCase& c = GetParam();
+    const WaitStep step = NextWaitStep(c.leftNs, 50);
+    EXPECT_EQ(step.eventWaitMs, c.expected.eventWaitMs);
+    EXPECT_EQ(step.sleepNs, c.expected.sleepNs);
+    EXPECT_LE(uint64_t(step.eventWaitMs) * Ms + step.sleepNs, c.leftNs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wait, WaitStepTest, testing::ValuesIn(WaitCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
