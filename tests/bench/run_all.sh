@@ -1,0 +1,24 @@
+#!/bin/sh
+# make bench: every benchmark, against the build in $1. A benchmark that cannot run on this
+# machine (no Xvfb, no xdotool) says so and is skipped; one that breaks fails the whole.
+set -u
+BUILD=${1:-build}
+HERE=$(dirname "$0")
+STATUS=0
+
+run() {
+    "$@"
+    rc=$?
+    if [ "$rc" -ne 0 ] && [ "$rc" -ne 77 ]; then
+        echo "bench failed ($rc): $*"
+        STATUS=1
+    fi
+}
+
+# keyzone's own choice of renderer, then OpenGL (llvmpipe under Xvfb) to compare with.
+run python3 "$HERE/window_bench.py" "$BUILD" --runs 5
+run python3 "$HERE/window_bench.py" "$BUILD" --runs 3 --renderer opengl
+if [ -f "$HERE/soak.sh" ]; then
+    run sh "$HERE/soak.sh" "$BUILD"
+fi
+exit $STATUS
