@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "host/screen_state.h"
-#include "host/wait_step.h"
 #include "platform/machine.h"
 
 namespace {
@@ -33,36 +32,44 @@ SdlHost::SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace)
 {
 }
 
-uint64_t SdlHost::Clock() const
+uint64_t SdlHost::RealNs() const
 {
     return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_).count());
 }
 
 uint64_t SdlHost::NowNs()
 {
-    lastNow_ = Clock();
+    lastNow_ = clock_.Now(RealNs());
     return lastNow_;
 }
 
 void SdlHost::WaitUntil(uint64_t deadlineNs)
 {
+    bool waited = false;
     for (;;) {
         if (InterruptSeen && !interrupted_) {
             interrupted_ = true;
             machine_->RequestStop();
             return;
         }
-        const uint64_t now = Clock();
+        const uint64_t real = RealNs();
+        if (waited) clock_.Woke(deadlineNs, real);
+        uint64_t now = clock_.Now(real);
+        now += clock_.CatchUp(now, deadlineNs);
         if (now >= deadlineNs) return;
         const WaitStep step = NextWaitStep(deadlineNs - now, MaxWaitMs);
         SDL_Event e;
+        waited = true;
         if (step.eventWaitMs > 0 ? !SDL_WaitEventTimeout(&e, step.eventWaitMs) : !SDL_PollEvent(&e)) {
             if (step.sleepNs > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(step.sleepNs));
             continue;
         }
         bool input = Handle(e);
         while (SDL_PollEvent(&e)) input = Handle(e) || input;
-        if (input) return;
+        if (input) {
+            clock_.Woke(deadlineNs, RealNs());
+            return;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "host/presenter.h"
 #include "host/scancode_table.h"
 #include "host/trace_log.h"
+#include "host/wait_step.h"
 #include "platform/host.h"
 
 class Machine;
@@ -36,7 +37,7 @@ public:
     bool Interrupted() const { return interrupted_; }
 
 private:
-    uint64_t Clock() const;
+    uint64_t RealNs() const;
     bool Handle(const SDL_Event& e);   // true when the machine got input
     void SendKey(SDL_Scancode key, KeyAction action, uint16_t mods);
 
@@ -46,6 +47,7 @@ private:
     Machine* machine_ = nullptr;
     PresentGate gate_;
     std::chrono::steady_clock::time_point start_;
+    WakeClock clock_;
     uint64_t lastNow_ = 0;   // what the machine last read from NowNs
     bool interrupted_ = false;
 };

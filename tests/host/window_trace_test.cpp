@@ -1,5 +1,6 @@
-// keyzone's measuring side: the --trace file (which key changes a present shows first) and
-// the steps of its real-time wait, which must never overshoot the retrace.
+// keyzone's measuring side, the --trace file (which key changes a present shows first), and
+// its real-time wait, whose steps must never overshoot the retrace and whose clock counts a
+// late wake-up as on time.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -162,6 +163,66 @@ TEST_P(WaitStepTest, NeverWaitsPastTheDeadline)
 }
 
 INSTANTIATE_TEST_SUITE_P(Wait, WaitStepTest, testing::ValuesIn(WaitCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The wait for the retrace that starts 1 ms before the end of frame 0.
+constexpr uint64_t Retrace = FrameStartNs(1) - RetraceNs;
+
+struct WakeCase {
+    const char* name;
+    uint64_t lagBefore, deadline, wokeAt;
+    uint64_t expectedNow, expectedLag;
+};
+const WakeCase WakeCases[] = {
+    {"OnTime", 0, Retrace, Retrace, Retrace, 0},
+    {"EarlyForInput", 0, Retrace, Retrace - 500'000, Retrace - 500'000, 0},
+    // Real time is past the retrace; the program must still find itself at its start.
+    {"LateByMoreThanTheRetrace", 0, Retrace, Retrace + 1'200'000, Retrace, 1'200'000},
+    {"LateOnTopOfLag", 300'000, Retrace, Retrace + 700'000, Retrace, 700'000},
+    {"LongStallShowsBeyondAFrame", 0, Retrace, Retrace + 100 * Ms, Retrace + 100 * Ms - WakeClock::MaxLagNs,
+     WakeClock::MaxLagNs},
+};
+class WakeClockTest : public testing::TestWithParam<WakeCase> {};
+
+TEST_P(WakeClockTest, LateWakeCountsAsOnTime)
+{
+    const WakeCase& c = GetParam();
+    WakeClock clock;
+    clock.Woke(0, c.lagBefore);  // a wake that late, from a deadline at 0
+    ASSERT_EQ(clock.LagNs(), c.lagBefore);
+    const uint64_t before = clock.Now(c.deadline - 1'000'000 + c.lagBefore);
+    clock.Woke(c.deadline, c.wokeAt);
+    EXPECT_EQ(clock.Now(c.wokeAt), c.expectedNow);
+    EXPECT_EQ(clock.LagNs(), c.expectedLag);
+    EXPECT_GE(clock.Now(c.wokeAt), before);  // the machine's time never goes back
+}
+
+INSTANTIATE_TEST_SUITE_P(Wait, WakeClockTest, testing::ValuesIn(WakeCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CatchUpCase {
+    const char* name;
+    uint64_t lag, now, deadline;
+    uint64_t expectedStep, expectedLag;
+};
+const CatchUpCase CatchUpCases[] = {
+    {"WholeLagInALongerWait", 500'000, Ms, 10 * Ms, 500'000, 0},
+    {"NeverPastTheDeadline", 2 * Ms, Ms, 2 * Ms, Ms, Ms},
+    {"DeadlineAlreadyPassed", 500'000, 2 * Ms, Ms, 0, 500'000},
+    {"NoLagNoStep", 0, Ms, 10 * Ms, 0, 0},
+};
+class CatchUpTest : public testing::TestWithParam<CatchUpCase> {};
+
+TEST_P(CatchUpTest, MovesTheClockOnAtMostToTheDeadline)
+{
+    const CatchUpCase& c = GetParam();
+    WakeClock clock;
+    clock.Woke(0, c.lag);
+    EXPECT_EQ(clock.CatchUp(c.now, c.deadline), c.expectedStep);
+    EXPECT_EQ(clock.LagNs(), c.expectedLag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wait, CatchUpTest, testing::ValuesIn(CatchUpCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
