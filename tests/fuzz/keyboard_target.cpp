@@ -132,7 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                      (unsigned long long)watch.BytesTaken(), (unsigned long long)watch.CharactersAdded(),
                      (unsigned long long)watch.CharactersShown(), (unsigned long long)watch.CharactersCleared(),
                      (unsigned long long)watch.CharactersDropped());
-    if (watch.BytesTaken() != next)
+    // Every byte sent reached the driver; only on the way out may the last one have come
+    // too late: one that arrives while the driver takes the one before, and finds vector 9
+    // given back to the BIOS by the time the interrupt is taken, is the BIOS's.
+    const uint64_t late = next - watch.BytesTaken();
+    if (watch.BytesTaken() > next || late > (end.kind == EndKind::Exit ? 1u : 0u))
         FUZZ_FAIL("%zu bytes sent, the driver took %llu", next, (unsigned long long)watch.BytesTaken());
     return 0;
 }

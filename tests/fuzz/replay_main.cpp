@@ -2,8 +2,10 @@
 // libFuzzer: every file named, and every file in every folder named, goes once through
 // the target's entry point. A finding aborts, as it does under libFuzzer.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,7 +27,12 @@ void RunFile(const std::filesystem::path& path)
     std::fprintf(stderr, "%s\n", path.c_str());
     // A copy of its own, exactly as long as the input, so that a read past its end is seen.
     std::vector<uint8_t> input(bytes.begin(), bytes.end());
+    const auto start = std::chrono::steady_clock::now();
     LLVMFuzzerTestOneInput(input.data(), input.size());
+    // KEYZONE_REPLAY_TIMES=1 tells how long each input took, to see where a corpus spends.
+    if (std::getenv("KEYZONE_REPLAY_TIMES"))
+        std::fprintf(stderr, "%.3f ms\n",
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
 }  // namespace

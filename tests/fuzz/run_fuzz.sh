@@ -11,6 +11,8 @@ runs=${3:-}
 jobs=${4:-$(nproc)}
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
+# A smaller quarantine than the sanitizer's 256 MB keeps many jobs within memory.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64}
 
 for target in pcx keyboard; do
     fuzzer=$build/tests/fuzz/${target}_fuzzer
@@ -34,7 +36,10 @@ for target in pcx keyboard; do
     before=$(ls "$findings" | wc -l)
     echo "fuzz $target: $jobs jobs, $length"
     # One job a worker: each logs to fuzz-N.log and ends with libFuzzer's "Done N runs".
+    # Inputs that run fast are picked more often: a picture that claims the whole screen at
+    # its widest takes a hundred times as long as most, and would otherwise take most runs.
     (cd "$logs" && "$fuzzer" -jobs="$jobs" -workers="$jobs" $limits $length -rss_limit_mb=2048 \
+        -entropic_scale_per_exec_time=1 \
         -artifact_prefix="$findings/" "$corpus" "$build/tests/fuzz/seeds/$target" $regressions \
         > "$logs/driver.log" 2>&1) || true
     executions=$(cat "$logs"/fuzz-*.log | sed -n 's/^Done \([0-9]*\) runs.*/\1/p' | awk '{n += $1} END {print n + 0}')
