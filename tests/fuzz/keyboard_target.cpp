@@ -73,11 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     Machine machine(profile, &host);
     DriverWatch watch(machine);
 
-    // Asked at nearly every call the program makes, so it keeps to a few comparisons; time
-    // moves only in the program's sleeps, where every frame start is announced, so the last
-    // frame announced is the current one.
-    // The keyboard is asked whenever it is idle, which is at nearly every call the program
-    // makes, so counting the asks puts a batch anywhere in a pass.
+    // The keyboard asks for a byte whenever it is idle, which is at nearly every call the
+    // program makes: the source keeps to a few comparisons, and counting the asks puts a
+    // batch anywhere in a pass. Time moves only in the program's sleeps, where every frame
+    // start is announced, so the last frame announced is the current one.
     std::size_t next = 0, inBatch = 0;
     uint64_t frameNow = 0, batchFrame = 0;
     bool frameOpen = false;

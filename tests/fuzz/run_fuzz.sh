@@ -2,7 +2,7 @@
 # Runs each fuzz target of a fuzz build under libFuzzer, on JOBS processes at once, for
 # SECONDS each or for RUNS executions in all, starting from the seeds, the regression
 # inputs and the corpus earlier runs left; then prints, per target, the executions and
-# the findings (inputs that crashed, hung or ran out of memory, kept under findings/).
+# the findings (inputs that crashed, hung or ran out of memory, kept under fuzz-findings/).
 # Usage: run_fuzz.sh BUILD_DIR SECONDS [RUNS] [JOBS]
 set -eu
 build=$(cd "$1" && pwd)
@@ -33,7 +33,7 @@ for target in pcx keyboard; do
     fi
     regressions=
     [ -d "$here/regressions/$target" ] && regressions=$here/regressions/$target
-    before=$(ls "$findings" | wc -l)
+    before=$(ls "$findings" | grep -c -v '^slow-unit-' || true)
     echo "fuzz $target: $jobs jobs, $length"
     # One job a worker: each logs to fuzz-N.log and ends with libFuzzer's "Done N runs".
     # Inputs that run fast are picked more often: a picture that claims the whole screen at
@@ -44,9 +44,11 @@ for target in pcx keyboard; do
         > "$logs/driver.log" 2>&1) || true
     executions=$(cat "$logs"/fuzz-*.log | sed -n 's/^Done \([0-9]*\) runs.*/\1/p' | awk '{n += $1} END {print n + 0}')
     finished=$(cat "$logs"/fuzz-*.log | grep -c '^Done ' || true)
-    new=$(( $(ls "$findings" | wc -l) - before ))
+    # A slow unit (over ten seconds) is only a note: the timeout is what makes a hang.
+    new=$(( $(ls "$findings" | grep -c -v '^slow-unit-' || true) - before ))
+    slow=$(cat "$logs"/fuzz-*.log | grep -c '^Slowest unit' || true)
     crashes=$(cat "$logs"/fuzz-*.log | grep -c -e '^==[0-9]*==ERROR' -e '^SUMMARY: libFuzzer' || true)
-    echo "fuzz $target: $executions executions in $finished of $jobs jobs, $new new findings, $crashes errors reported"
+    echo "fuzz $target: $executions executions in $finished of $jobs jobs, $new new findings, $crashes errors reported, $slow slow-unit notes"
     if [ "$new" -gt 0 ] || [ "$crashes" -gt 0 ] || [ "$finished" -ne "$jobs" ]; then
         status=1
         grep -h -A3 -e '^==[0-9]*==ERROR' -e '^finding at' "$logs"/fuzz-*.log | head -40 || true
