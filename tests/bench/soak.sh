@@ -8,6 +8,6 @@ build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 cmake --build "$build" --target soak_check keyzone-sim keyzone_picture > /dev/null
 echo "== soak: one minute"
-python3 "$here/../soak/run_soak.py" "$build" 60
+python3 "$here/../soak/run_soak.py" "$build" 60 --judge-memory
 echo "== soak: one hour"
-python3 "$here/../soak/run_soak.py" "$build" 3600
+python3 "$here/../soak/run_soak.py" "$build" 3600 --judge-memory

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A soak of the viewer: SECONDS of virtual time typed at about 1000 key bytes a second.
 
-Usage: run_soak.py BUILD_DIR SECONDS [--seed N] [--max-growth-kib K] [--sanitized]
+Usage: run_soak.py BUILD_DIR SECONDS [--seed N] [--judge-memory] [--max-growth-kib K]
 
 1. make_soak_script.py writes the key script and the list of the characters it types.
 2. soak_check runs it through keyzone-sim's runner with the whole program and a witness
@@ -11,9 +11,10 @@ Usage: run_soak.py BUILD_DIR SECONDS [--seed N] [--max-growth-kib K] [--sanitize
    second from outside, and its final state is checked: still the viewer, stopped by
    --frames, the driver on vector 9.
 
-Prints the figures; fails when a check fails or the resident memory of a run grows by
-more than K KiB (1024 by default) between its start and its end, except in a sanitizer
-build, where the figures are only shown.
+Prints the figures; fails when a check fails, and with --judge-memory (the benchmark's
+long soak, on a build without sanitizers, which keep freed memory aside on purpose) also
+when the resident memory of a run grows by more than K KiB (1024 by default) between its
+start and its end.
 """
 import argparse
 import json
@@ -65,9 +66,8 @@ def main():
     parser.add_argument("build")
     parser.add_argument("seconds", type=float)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--judge-memory", action="store_true")
     parser.add_argument("--max-growth-kib", type=int, default=1024)
-    # A sanitizer keeps freed memory aside on purpose: the figures are shown, not judged.
-    parser.add_argument("--sanitized", action="store_true")
     args = parser.parse_args()
 
     build = os.path.abspath(args.build)
@@ -94,7 +94,7 @@ def main():
         if checked.returncode != 0:
             print("soak: the witness run failed with status %d" % checked.returncode)
             ok = False
-        judged = not args.sanitized
+        judged = args.judge_memory
         resident = re.search(r"first (\d+) lowest (\d+) highest (\d+) last (\d+)", figures)
         if not resident:
             print("soak: the witness run gave no memory figures")
