@@ -32,6 +32,7 @@ test: deps $(BUILD)/CMakeCache.txt $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE slow
+	$(MAKE) fuzz-smoke
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
