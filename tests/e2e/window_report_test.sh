@@ -24,16 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3> "$TMP/display" 2> "$TMP/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    [ -s "$TMP/display" ] && break
-    sleep 0.05
-done
-[ -s "$TMP/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(tr -d '\n' < "$TMP/display")
-export SDL_VIDEODRIVER=x11
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/start_xvfb.sh"
 mkdir "$TMP/empty"
 cd "$TMP/empty" || exit 1
 

@@ -21,6 +21,7 @@
 #include "pcx/pcx_image.h"
 #include "pcx/pcx_reader.h"
 #include "platform/machine.h"
+#include "tests/common/program_run.h"
 #include "platform/runtime.h"
 #include "text/cp850.h"
 #include "vesa2/vesa2.h"
@@ -128,24 +129,10 @@ protected:
     }
     std::filesystem::path Dir() const { return dir_; }
 
-    static std::optional<ProgramEnd> EndOf(const std::function<void()>& body)
-    {
-        try {
-            body();
-        } catch (const ProgramEnd& end) {
-            return end;
-        }
-        return std::nullopt;
-    }
+    static std::optional<ProgramEnd> EndOf(const std::function<void()>& body) { return ::EndOf(body); }
 
-    // Row of the text screen as code page 850 bytes, trailing blanks dropped.
-    std::string ScreenRow(int row) const
-    {
-        std::string s;
-        for (int c = 0; c < 80; ++c) s += char(machine_->TextMemory()[row * 160 + c * 2]);
-        return s.erase(s.find_last_not_of(' ') + 1);
-    }
-    uint8_t Attribute(int row, int column) const { return machine_->TextMemory()[row * 160 + column * 2 + 1]; }
+    std::string ScreenRow(int row) const { return TextRow(*machine_, row); }
+    uint8_t Attribute(int row, int column) const { return TextAttribute(*machine_, row, column); }
 
     const std::vector<uint8_t>& Vram() const { return machine_->Vram(); }
     Bytes DacBytes() const { return Bytes(machine_->VgaState().Dac(), machine_->VgaState().Dac() + 768); }

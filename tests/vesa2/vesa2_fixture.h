@@ -15,6 +15,7 @@
 #include "errors/fatal.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
+#include "tests/common/program_run.h"
 #include "text/cp850.h"
 #include "vesa2/row_writer.h"
 #include "vesa2/vesa2.h"
@@ -48,25 +49,10 @@ protected:
     }
     Machine& M() { return *machine_; }
 
-    // Runs body; the end of the program, if it came, else nothing.
-    static std::optional<ProgramEnd> EndOf(const std::function<void()>& body)
-    {
-        try {
-            body();
-        } catch (const ProgramEnd& end) {
-            return end;
-        }
-        return std::nullopt;
-    }
+        static std::optional<ProgramEnd> EndOf(const std::function<void()>& body) { return ::EndOf(body); }
 
-    // Row of the text screen as code page 850 bytes, trailing blanks dropped.
-    std::string ScreenRow(int row) const
-    {
-        std::string s;
-        for (int c = 0; c < 80; ++c) s += char(machine_->TextMemory()[row * 160 + c * 2]);
-        return s.erase(s.find_last_not_of(' ') + 1);
-    }
-    uint8_t Attribute(int row, int column) const { return machine_->TextMemory()[row * 160 + column * 2 + 1]; }
+    std::string ScreenRow(int row) const { return TextRow(*machine_, row); }
+    uint8_t Attribute(int row, int column) const { return TextAttribute(*machine_, row, column); }
     uint8_t CursorColumn() const { return machine_->Peek(0x450); }
     uint8_t CursorRow() const { return machine_->Peek(0x451); }
 
