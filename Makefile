@@ -56,7 +56,7 @@ fuzz: fuzz-build
 	sh tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) "$(FUZZ_SECONDS)" "$(FUZZ_RUNS)" $(FUZZ_JOBS)
 
 fuzz-smoke: fuzz-build
-	sh tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) 0 4000 4
+	sh tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) 0 4000 4 fresh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

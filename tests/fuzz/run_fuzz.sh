@@ -3,12 +3,16 @@
 # SECONDS each or for RUNS executions in all, starting from the seeds, the regression
 # inputs and the corpus earlier runs left; then prints, per target, the executions and
 # the findings (inputs that crashed, hung or ran out of memory, kept under fuzz-findings/).
-# Usage: run_fuzz.sh BUILD_DIR SECONDS [RUNS] [JOBS]
+# With "fresh" last, the run starts from the seeds and regression inputs alone and keeps
+# what it finds apart, so that a short run takes the same time however long earlier runs
+# grew the corpus.
+# Usage: run_fuzz.sh BUILD_DIR SECONDS [RUNS] [JOBS] [fresh]
 set -eu
 build=$(cd "$1" && pwd)
 seconds=${2:-60}
 runs=${3:-}
 jobs=${4:-$(nproc)}
+fresh=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
 # A smaller quarantine than the sanitizer's 256 MB keeps many jobs within memory.
@@ -17,6 +21,10 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64}
 for target in pcx keyboard; do
     fuzzer=$build/tests/fuzz/${target}_fuzzer
     corpus=$build/fuzz-corpus/$target
+    if [ "$fresh" = fresh ]; then
+        corpus=$build/fuzz-fresh-corpus/$target
+        rm -rf "$corpus"
+    fi
     findings=$build/fuzz-findings/$target
     logs=$build/fuzz-logs/$target
     mkdir -p "$corpus" "$findings"
