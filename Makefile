@@ -44,6 +44,7 @@ bench: build
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS    ?=
 FUZZ_JOBS    ?= $(JOBS)
+FUZZ_TARGETS ?= pcx keyboard
 
 $(FUZZ_BUILD)/CMakeCache.txt: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -53,7 +54,7 @@ fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pcx_fuzzer keyboard_fuzzer
 
 fuzz: fuzz-build
-	sh tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) "$(FUZZ_SECONDS)" "$(FUZZ_RUNS)" $(FUZZ_JOBS)
+	FUZZ_TARGETS="$(FUZZ_TARGETS)" sh tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) "$(FUZZ_SECONDS)" "$(FUZZ_RUNS)" $(FUZZ_JOBS)
 
 fuzz-smoke: fuzz-build
 	sh tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) 0 4000 4 fresh

@@ -25,11 +25,16 @@ void SimHost::FrameStarted(uint64_t frame)
         const std::vector<uint8_t>& bytes = script_[nextLine_++].bytes;
         released_.insert(released_.end(), bytes.begin(), bytes.end());
     }
+    if (!released_.empty()) machine_->HoldPacedKeySource(false);
 }
 
 bool SimHost::NextByte(uint8_t& b)
 {
-    if (released_.empty()) return false;
+    if (released_.empty()) {
+        // Nothing more until a frame releases the next line: no use asking at every call.
+        machine_->HoldPacedKeySource(true);
+        return false;
+    }
     b = released_.front();
     released_.pop_front();
     return true;

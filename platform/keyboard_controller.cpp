@@ -20,14 +20,13 @@ void KeyboardController::Send(uint8_t b)
     buffer_.push_back(b);
 }
 
-bool KeyboardController::Pump(bool lineInService)
+bool KeyboardController::PumpNext()
 {
-    if (outputFull_ || lineInService) return false;
     uint8_t next = 0;
     if (!buffer_.empty()) {
         next = buffer_.front();
         buffer_.pop_front();
-    } else if (!paced_ || !paced_(next)) {
+    } else if (pacedHeld_ || !paced_ || !paced_(next)) {
         return false;
     }
     output_ = next;

@@ -50,6 +50,7 @@ public:
     // Frontend side of the keyboard.
     void SendKeyByte(uint8_t b) { keyboard_.Send(b); }
     void SetPacedKeySource(std::function<bool(uint8_t&)> next) { keyboard_.SetPacedSource(std::move(next)); }
+    void HoldPacedKeySource(bool held) { keyboard_.HoldPacedSource(held); }
     // Obeyed inside the next sleep of the program (or at once if it is sleeping).
     void RequestStop() { stopRequested_ = true; }
 

@@ -23,7 +23,7 @@ void Pic::Raise(int irq)
     irr_ = static_cast<uint8_t>(irr_ | 1u << irq);
 }
 
-bool Pic::HasDeliverable() const
+bool Pic::LowestRequestBeatsService() const
 {
     const int pending = LowestBit(static_cast<uint8_t>(irr_ & ~imr_));
     // A line in service holds back itself and every line of lower priority.

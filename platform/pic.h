@@ -8,7 +8,8 @@ class Pic {
 public:
     void Reset();
     void Raise(int irq);                 // edge: latches the request
-    bool HasDeliverable() const;
+    // Asked at every platform call; nearly always nothing is requested.
+    bool HasDeliverable() const { return (irr_ & ~imr_) != 0 && LowestRequestBeatsService(); }
     int Acknowledge();                   // request to in-service; returns the IRQ number
     void WriteCommand(uint8_t value);    // port 20h
     void WriteMask(uint8_t value);       // port 21h
@@ -17,5 +18,7 @@ public:
     bool Requested(int irq) const { return (irr_ >> irq) & 1; }
 
 private:
+    bool LowestRequestBeatsService() const;
+
     uint8_t irr_ = 0, isr_ = 0, imr_ = 0;
 };

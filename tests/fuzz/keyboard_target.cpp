@@ -82,7 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     bool frameOpen = false;
     uint32_t holdBack = 0, lcg = data[0] * 2654435761u + data[1];
     machine.SetPacedKeySource([&](uint8_t& b) {
-        if (next == count || frameNow < batchFrame || (atFrameStart && !frameOpen) || !watch.DriverIn()) return false;
+        if (next == count || frameNow < batchFrame || (atFrameStart && !frameOpen)) {
+            machine.HoldPacedKeySource(true);  // nothing before the next frame
+            return false;
+        }
+        if (!watch.DriverIn()) return false;
         if (holdBack > 0) {
             --holdBack;
             return false;
@@ -106,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     host.onFrame = [&](uint64_t frame) {
         frameNow = frame;
         frameOpen = true;
+        machine.HoldPacedKeySource(false);
         // A batch is held back within its frame only: a program asleep asks once a frame.
         if (frameNow > batchFrame) holdBack = 0;
         watch.FrameStarted();

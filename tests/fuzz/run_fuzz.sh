@@ -6,6 +6,8 @@
 # With "fresh" last, the run starts from the seeds and regression inputs alone and keeps
 # what it finds apart, so that a short run takes the same time however long earlier runs
 # grew the corpus.
+# FUZZ_TARGETS names the targets to run (both by default), so that two runs can share
+# the machine's cores at once.
 # Usage: run_fuzz.sh BUILD_DIR SECONDS [RUNS] [JOBS] [fresh]
 set -eu
 build=$(cd "$1" && pwd)
@@ -18,7 +20,7 @@ status=0
 # A smaller quarantine than the sanitizer's 256 MB keeps many jobs within memory.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64}
 
-for target in pcx keyboard; do
+for target in ${FUZZ_TARGETS:-pcx keyboard}; do
     fuzzer=$build/tests/fuzz/${target}_fuzzer
     corpus=$build/fuzz-corpus/$target
     if [ "$fresh" = fresh ]; then

@@ -114,6 +114,23 @@ TEST_F(InterruptTest, HltSleepsUntilTheKeyboardSends)
     EXPECT_EQ(machine.Frame(), 3u);
 }
 
+TEST_F(InterruptTest, HeldSourceIsNotAskedUntilLetGo)
+{
+    int asks = 0;
+    machine.SetPacedKeySource([&](uint8_t& b) {
+        b = 0x1E;
+        return ++asks == 1;
+    });
+    machine.HoldPacedKeySource(true);
+    for (int i = 0; i < 5; ++i) inb(0x61);
+    EXPECT_EQ(asks, 0);
+    EXPECT_TRUE(Seen.empty());
+    machine.HoldPacedKeySource(false);
+    inb(0x61);
+    EXPECT_GE(asks, 1);
+    EXPECT_EQ(Seen, (std::vector<uint8_t>{0x1E}));
+}
+
 TEST_F(InterruptTest, IrqThroughAVectorNamingNoRoutineIsAFault)
 {
     machine.WriteVector(9, FarPtr{0x1234, 0x5678});
