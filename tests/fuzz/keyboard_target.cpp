@@ -104,8 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         return true;
     });
 
-    // Every batch has its frame; then each character still buffered takes two frames.
-    const uint64_t frameLimit = (count / perBatch + 1) * (gap + 1) + 2 * KeyBufferSize + 64;
+    // Every batch has its frame, and one more when it is held back past the asks of its
+    // own frame; then each character still buffered takes two frames.
+    const uint64_t framesPerBatch = gap + 1 + (midPass ? 1 : 0);
+    const uint64_t frameLimit = (count / perBatch + 1) * framesPerBatch + 2 * KeyBufferSize + 64;
     int quiet = 0;
     host.onFrame = [&](uint64_t frame) {
         frameNow = frame;
