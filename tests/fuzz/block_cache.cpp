@@ -26,10 +26,11 @@ int KeptCount = 0;
 void* Allocate(std::size_t size, std::size_t alignment)
 {
     if (size >= LargeBytes && alignment <= alignof(std::max_align_t))
-        for (int i = 0; i < KeptCount; ++i)
+        for (int i = KeptCount - 1; i >= 0; --i)
             if (KeptBlocks[i].size == size) {
                 void* block = KeptBlocks[i].block;
-                KeptBlocks[i] = KeptBlocks[--KeptCount];
+                for (int j = i + 1; j < KeptCount; ++j) KeptBlocks[j - 1] = KeptBlocks[j];
+                --KeptCount;
                 return block;
             }
     if (size == 0) size = 1;
@@ -49,11 +50,19 @@ void Release(void* block)
 {
     if (!block) return;
     const std::size_t size = malloc_usable_size(block);
-    if (size >= LargeBytes && KeptCount < Slots) {
-        KeptBlocks[KeptCount++] = {block, size};
+    if (size < LargeBytes) {
+        std::free(block);
         return;
     }
-    std::free(block);
+    // When every slot is taken the oldest block goes: else blocks of sizes asked for only
+    // once (a picture's expected rows, a long input) would hold the slots for good, and the
+    // PC's arrays, freed and asked for again at every run, would miss the cache ever after.
+    if (KeptCount == Slots) {
+        std::free(KeptBlocks[0].block);
+        for (int i = 1; i < Slots; ++i) KeptBlocks[i - 1] = KeptBlocks[i];
+        --KeptCount;
+    }
+    KeptBlocks[KeptCount++] = {block, size};
 }
 
 constexpr std::size_t Plain = alignof(std::max_align_t);
