@@ -20,13 +20,15 @@ void KeyboardController::Send(uint8_t b)
     buffer_.push_back(b);
 }
 
+// Pump has seen that the controller is idle and that a byte may come: from the buffer,
+// else from a paced source that is set and not held.
 bool KeyboardController::PumpNext()
 {
     uint8_t next = 0;
     if (!buffer_.empty()) {
         next = buffer_.front();
         buffer_.pop_front();
-    } else if (pacedHeld_ || !paced_ || !paced_(next)) {
+    } else if (!paced_(next)) {
         return false;
     }
     output_ = next;

@@ -23,16 +23,20 @@ struct Kept {
 Kept KeptBlocks[Slots];
 int KeptCount = 0;
 
+// Takes slot i out, keeping the others oldest first.
+void* TakeKept(int i)
+{
+    void* block = KeptBlocks[i].block;
+    for (int j = i + 1; j < KeptCount; ++j) KeptBlocks[j - 1] = KeptBlocks[j];
+    --KeptCount;
+    return block;
+}
+
 void* Allocate(std::size_t size, std::size_t alignment)
 {
     if (size >= LargeBytes && alignment <= alignof(std::max_align_t))
         for (int i = KeptCount - 1; i >= 0; --i)
-            if (KeptBlocks[i].size == size) {
-                void* block = KeptBlocks[i].block;
-                for (int j = i + 1; j < KeptCount; ++j) KeptBlocks[j - 1] = KeptBlocks[j];
-                --KeptCount;
-                return block;
-            }
+            if (KeptBlocks[i].size == size) return TakeKept(i);
     if (size == 0) size = 1;
     void* block = alignment <= alignof(std::max_align_t) ? std::malloc(size)
                                                          : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
@@ -57,11 +61,7 @@ void Release(void* block)
     // When every slot is taken the oldest block goes: else blocks of sizes asked for only
     // once (a picture's expected rows, a long input) would hold the slots for good, and the
     // PC's arrays, freed and asked for again at every run, would miss the cache ever after.
-    if (KeptCount == Slots) {
-        std::free(KeptBlocks[0].block);
-        for (int i = 1; i < Slots; ++i) KeptBlocks[i - 1] = KeptBlocks[i];
-        --KeptCount;
-    }
+    if (KeptCount == Slots) std::free(TakeKept(0));
     KeptBlocks[KeptCount++] = {block, size};
 }
 
