@@ -14,8 +14,19 @@
 
 constexpr uint8_t NormalEnd = 0;
 
+// Every room with module-level variables; the others have none.
+void ClearKeyzoneState()
+{
+    ClearAppState();
+    ClearKbdDriverState();
+    ClearGfx13State();
+    ClearPcxState();
+    ClearVesa2State();
+    ClearErrorsState();
+}
+
 // Every room's start-up step, in this order; the rooms not listed have nothing to set.
-static void StartUp()
+void StartUp()
 {
     InitFont8x8();  // first: the font's address does not depend on the mode
     InitScreen13();
@@ -35,7 +46,7 @@ void SetUpScreen()
     InstallKeyboard();
 }
 
-void KeyzoneProgram()
+void KeyzoneMain()
 {
     StartUp();
     SetUpScreen();
@@ -43,3 +54,5 @@ void KeyzoneProgram()
     ShutDown();
     Halt(NormalEnd);
 }
+
+Program KeyzoneProgram() { return {ClearKeyzoneState, KeyzoneMain}; }

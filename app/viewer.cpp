@@ -3,11 +3,11 @@
 // ReadKeyChar, which guards the buffer itself.
 #include "app/viewer.h"
 
+#include "app/viewer_colours.h"
 #include "gfx13/bitmap_text.h"
 #include "gfx13/palette.h"
 #include "gfx13/screen13.h"
 #include "keyboard/kbd_driver.h"
-#include "platform/module_state.h"
 #include "platform/ports.h"
 #include "text/cp850.h"
 
@@ -17,21 +17,11 @@ DataBlock KeyColours{"KeyColours", 256 * 3};
 // segment; there are no module-level variables to reset.
 void ClearAppState() {}
 
-static ModuleStateReset AppReset{ClearAppState};
-
-// Palette indexes the picture sets aside for the texts.
-constexpr uint8_t PromptInk = 0;
-constexpr uint8_t OverrunPaper = 0;
-constexpr uint8_t LockOnInk = 253;
-constexpr uint8_t LabelInk = 254;
-constexpr uint8_t ValuePaper = 255;
-
-constexpr uint8_t FirstKey = 1;
-constexpr uint8_t LastKey = 222;
-constexpr uint8_t PauseColourIndex = 100;  // the Pause key shows the toggle, not its own index
 constexpr uint8_t PauseToggle = 225;
 constexpr uint8_t EscapeKey = 1;
 
+// The lock lines, top to bottom: upper case, Num Lock, Scroll Lock, Insert.
+constexpr int16_t LockLineY[4] = {110, 118, 126, 134};
 constexpr int16_t LockValueX = 112;
 constexpr int16_t CodeX = 104;
 constexpr int16_t GlyphX = 160;
@@ -43,14 +33,6 @@ constexpr CountedString LockTexts[2] = {"off"_cp, "ON "_cp};
 constexpr CountedString OverrunText = "TAMPON PLEIN"_cp;
 constexpr CountedString OverrunBlank = "            "_cp;
 
-struct Triple {
-    uint8_t red, green, blue;
-};
-constexpr Triple KeyUp{63, 0, 0};
-constexpr Triple KeyHeld{0, 63, 0};
-constexpr Triple PauseOff{63, 63, 0};
-constexpr Triple PauseOn{63, 63, 63};
-
 struct Label {
     int16_t x, y;
     CountedString text;
@@ -60,10 +42,10 @@ struct Label {
 // at x = 112, where the loop writes the values over it. In the character line, "???"
 // starts at x = 104 and the "?" between the quotes stands at x = 160.
 const Label Labels[] = {
-    {0, 110, "Majuscule   : ON"_cp, LabelInk},
-    {0, 118, "Verrouille  : ON"_cp, LabelInk},
-    {0, 126, "Arrêt défil : ON"_cp, LabelInk},
-    {0, 134, "Insertion   : ON"_cp, LabelInk},
+    {0, LockLineY[0], "Majuscule   : ON"_cp, LabelInk},
+    {0, LockLineY[1], "Verrouille  : ON"_cp, LabelInk},
+    {0, LockLineY[2], "Arrêt défil : ON"_cp, LabelInk},
+    {0, LockLineY[3], "Insertion   : ON"_cp, LabelInk},
     {0, CharLineY, "Code ASCII = ??? - \"?\""_cp, LabelInk},
     {0, 184, "->"_cp, LabelInk},
     {24, 184, "Pressez une touche"_cp, PromptInk},
@@ -74,7 +56,7 @@ void DrawLabels()
     for (const Label& l : Labels) DrawTextTransparent(l.x, l.y, l.text, l.ink);
 }
 
-static void SetKeyColour(uint8_t index, Triple c)
+static void SetKeyColour(uint8_t index, DacTriple c)
 {
     const FarPtr entry = KeyColours.Ptr() + 3u * index;
     PokeB(entry, c.red);
@@ -84,12 +66,12 @@ static void SetKeyColour(uint8_t index, Triple c)
 
 static void ComputeKeyColours()
 {
-    for (unsigned i = FirstKey; i <= LastKey; ++i) {
+    for (unsigned i = FirstKeyIndex; i <= LastKeyIndex; ++i) {
         const auto index = static_cast<uint8_t>(i);
         if (index == PauseColourIndex)
-            SetKeyColour(index, KeyDown[PauseToggle] != 0 ? PauseOn : PauseOff);
+            SetKeyColour(index, KeyDown[PauseToggle] != 0 ? PauseOnColour : PauseOffColour);
         else
-            SetKeyColour(index, KeyDown[index] != 0 ? KeyHeld : KeyUp);
+            SetKeyColour(index, KeyDown[index] != 0 ? KeyHeldColour : KeyUpColour);
     }
 }
 
@@ -116,11 +98,11 @@ void RunViewer()
         // 666 bytes reach the DAC while the screen is blank.
         ComputeKeyColours();
         WaitRetrace();
-        SetPaletteRange(KeyColours.Ptr() + 3u * FirstKey, FirstKey, LastKey);
-        DrawLockLine(110, UpperCase);
-        DrawLockLine(118, NumLockOn);
-        DrawLockLine(126, ScrollLockOn);
-        DrawLockLine(134, InsertOn);
+        SetPaletteRange(KeyColours.Ptr() + 3u * FirstKeyIndex, FirstKeyIndex, LastKeyIndex);
+        DrawLockLine(LockLineY[0], UpperCase);
+        DrawLockLine(LockLineY[1], NumLockOn);
+        DrawLockLine(LockLineY[2], ScrollLockOn);
+        DrawLockLine(LockLineY[3], InsertOn);
         if (KeyOverrun != 0) ShowOverrun();
         // One character a pass, so a burst of typing shows every character in turn.
         if (KeyAvailable()) ShowLastChar(ReadKeyChar());

@@ -3,7 +3,6 @@
 #include "errors/fatal.h"
 
 #include "errors/console.h"
-#include "platform/module_state.h"
 #include "platform/runtime.h"
 #include "text/cp850.h"
 
@@ -31,8 +30,6 @@ void ClearErrorsState()
     FatalExitCode = 0;
     ClearConsoleState();
 }
-
-static ModuleStateReset ErrorsStateReset{ClearErrorsState};
 
 static void WriteHeading(CountedString context)
 {

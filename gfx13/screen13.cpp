@@ -5,12 +5,9 @@
 #include "gfx13/bitmap_text.h"
 #include "gfx13/font.h"
 #include "platform/interrupts.h"
-#include "platform/module_state.h"
 #include "platform/ports.h"
 
 FarPtr Screen13;
-
-static ModuleStateReset Gfx13Reset{ClearGfx13State};
 
 constexpr uint8_t VideoService = 0x10;
 constexpr uint16_t SetModeText80x25 = 0x0003;   // AH = 00h set mode; bit 7 of AL clear, so

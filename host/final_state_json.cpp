@@ -7,11 +7,9 @@
 
 #include "host/screen_state.h"
 #include "host/text_screen.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace {
-
-constexpr uint32_t CursorColumn = 0x450, CursorRow = 0x451, KeyboardFlags = 0x417;
 
 const char* EndName(EndKind kind)
 {
@@ -62,15 +60,16 @@ std::string FinalStateJson(const Machine& machine, const ProgramEnd& end)
     const bool hasCode = end.kind == EndKind::Exit || end.kind == EndKind::RunTimeError;
     const bool hasMessage = end.kind == EndKind::RunTimeError || end.kind == EndKind::Fault;
     const std::vector<uint8_t> cells = TextCells(machine);
-    const FarPtr vector9 = machine.Vector(9);
+    const FarPtr vector9 = machine.Vector9();
+    const BiosCursor cursor = machine.Cursor();
     std::string j = "{\n";
     j += "  \"end\": \"" + std::string(EndName(end.kind)) + "\",\n";
     j += "  \"exit_code\": " + (hasCode ? std::to_string(end.code) : std::string("null")) + ",\n";
     j += "  \"message\": " + (hasMessage ? JsonString(end.message) : std::string("null")) + ",\n";
     j += "  \"frame\": " + std::to_string(machine.Frame()) + ",\n";
     j += "  \"mode\": " + std::to_string(machine.VideoMode()) + ",\n";
-    j += "  \"cursor\": [" + std::to_string(machine.Peek(CursorColumn)) + ", " + std::to_string(machine.Peek(CursorRow)) + "],\n";
-    j += "  \"hardware_cursor\": " + std::to_string(machine.VgaState().CursorIndex()) + ",\n";
+    j += "  \"cursor\": [" + std::to_string(cursor.column) + ", " + std::to_string(cursor.row) + "],\n";
+    j += "  \"hardware_cursor\": " + std::to_string(machine.HardwareCursor()) + ",\n";
     j += "  \"text\": [\n";
     for (int row = 0; row < TextRows; ++row)
         j += "    " + JsonString(TextRowUtf8(cells, row)) + (row + 1 < TextRows ? ",\n" : "\n");
@@ -83,10 +82,10 @@ std::string FinalStateJson(const Machine& machine, const ProgramEnd& end)
     }
     j += "  ],\n";
     j += "  \"vector9\": \"" + Hex(vector9.seg, 4) + ":" + Hex(vector9.off, 4) + "\",\n";
-    j += "  \"vector9_bios\": " + std::string(machine.VectorIsBios(9) ? "true" : "false") + ",\n";
-    j += "  \"bios_flags\": " + std::to_string(machine.Peek(KeyboardFlags)) + ",\n";
+    j += "  \"vector9_bios\": " + std::string(machine.Vector9IsBios() ? "true" : "false") + ",\n";
+    j += "  \"bios_flags\": " + std::to_string(machine.BiosKeyboardFlags()) + ",\n";
     j += "  \"dac\": [";
-    const uint8_t* dac = machine.VgaState().Dac();
+    const auto dac = machine.Dac();
     for (int i = 0; i < 256; ++i) {
         j += (i % 8 == 0 ? "\n    [" : " [") + std::to_string(dac[i * 3]) + ", " + std::to_string(dac[i * 3 + 1]) + ", " +
              std::to_string(dac[i * 3 + 2]) + (i + 1 < 256 ? "]," : "]");

@@ -9,10 +9,11 @@ KeyLog::~KeyLog()
     if (file_) std::fclose(file_);
 }
 
-std::string KeyLog::Open(const std::string& path)
+Status KeyLog::Open(const std::string& path)
 {
     file_ = std::fopen(path.c_str(), "w");
-    return file_ ? std::string() : path + ": " + std::strerror(errno);
+    if (!file_) return Fail(path + ": " + std::strerror(errno));
+    return {};
 }
 
 void KeyLog::Write(const std::vector<uint8_t>& bytes)

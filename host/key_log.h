@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/result.h"
+
 class KeyLog {
 public:
     KeyLog() = default;
@@ -14,8 +16,8 @@ public:
     KeyLog(const KeyLog&) = delete;
     KeyLog& operator=(const KeyLog&) = delete;
 
-    // Returns an empty string, or why the file cannot be written.
-    std::string Open(const std::string& path);
+    // Fails with why the file cannot be written.
+    Status Open(const std::string& path);
     void Write(const std::vector<uint8_t>& bytes);
 
 private:

@@ -2,6 +2,8 @@
 // it starts instead of sending the wrong bytes.
 #include "host/key_script.h"
 
+#include "pc/number_text.h"
+
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -27,42 +29,32 @@ std::vector<std::string_view> Words(std::string_view line)
     return words;
 }
 
-// Empty on success, else what is wrong with the line.
-std::string ParseLine(std::string_view line, uint64_t lastFrame, bool first, KeyScriptLine& parsed)
+Result<KeyScriptLine> ParseLine(std::string_view line, uint64_t lastFrame, bool first)
 {
     const std::vector<std::string_view> words = Words(line);
-    if (!ParseDecimal(words[0], MaxFrame, parsed.frame))
-        return "'" + std::string(words[0]) + "' is not a frame number (decimal, at most " + std::to_string(MaxFrame) + ")";
+    KeyScriptLine parsed;
+    const auto frame = ParseDecimal(words[0], MaxFrame);
+    if (!frame)
+        return Fail("'" + std::string(words[0]) + "' is not a frame number (decimal, at most " + std::to_string(MaxFrame) +
+                    ")");
+    parsed.frame = *frame;
     if (!first && parsed.frame < lastFrame)
-        return "frame " + std::to_string(parsed.frame) + " comes after frame " + std::to_string(lastFrame);
-    if (words.size() < 2) return "frame " + std::to_string(parsed.frame) + " has no bytes";
+        return Fail("frame " + std::to_string(parsed.frame) + " comes after frame " + std::to_string(lastFrame));
+    if (words.size() < 2) return Fail("frame " + std::to_string(parsed.frame) + " has no bytes");
     for (std::size_t w = 1; w < words.size(); ++w) {
         const std::string_view word = words[w];
         if (word.size() != 2 || HexDigit(word[0]) < 0 || HexDigit(word[1]) < 0)
-            return "'" + std::string(word) + "' is not a byte (two hexadecimal digits)";
+            return Fail("'" + std::string(word) + "' is not a byte (two hexadecimal digits)");
         parsed.bytes.push_back(uint8_t(HexDigit(word[0]) * 16 + HexDigit(word[1])));
     }
-    return {};
+    return parsed;
 }
 
 }  // namespace
 
-bool ParseDecimal(std::string_view text, uint64_t max, uint64_t& value)
+Result<std::vector<KeyScriptLine>> ParseKeyScript(std::string_view text)
 {
-    if (text.empty()) return false;
-    uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + uint64_t(c - '0');
-        if (v > max) return false;
-    }
-    value = v;
-    return true;
-}
-
-std::string ParseKeyScript(std::string_view text, std::vector<KeyScriptLine>& out)
-{
-    out.clear();
+    std::vector<KeyScriptLine> out;
     std::size_t number = 0;
     while (!text.empty()) {
         ++number;
@@ -71,10 +63,9 @@ std::string ParseKeyScript(std::string_view text, std::vector<KeyScriptLine>& ou
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         line = line.substr(0, line.find('#'));
         if (Words(line).empty()) continue;
-        KeyScriptLine parsed;
-        const std::string error = ParseLine(line, out.empty() ? 0 : out.back().frame, out.empty(), parsed);
-        if (!error.empty()) return "line " + std::to_string(number) + ": " + error;
-        out.push_back(std::move(parsed));
+        Result<KeyScriptLine> parsed = ParseLine(line, out.empty() ? 0 : out.back().frame, out.empty());
+        if (!parsed) return Fail("line " + std::to_string(number) + ": " + parsed.error());
+        out.push_back(std::move(*parsed));
     }
-    return {};
+    return out;
 }

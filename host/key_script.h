@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/result.h"
+
 // The largest frame a script, --frames or --snapshot may name: far beyond any run, and
 // small enough that its start in nanoseconds cannot overflow.
 constexpr uint64_t MaxFrame = 1'000'000'000;
@@ -17,7 +19,5 @@ struct KeyScriptLine {
     friend bool operator==(const KeyScriptLine&, const KeyScriptLine&) = default;
 };
 
-// Parses the whole script into out. Returns an empty string, or "line N: what is wrong".
-std::string ParseKeyScript(std::string_view text, std::vector<KeyScriptLine>& out);
-// A decimal number up to max, digits only; false for anything else.
-bool ParseDecimal(std::string_view text, uint64_t max, uint64_t& value);
+// The whole script, or "line N: what is wrong" for its first bad line.
+Result<std::vector<KeyScriptLine>> ParseKeyScript(std::string_view text);

@@ -2,4 +2,4 @@
 #include "app/program.h"
 #include "host/window_main.h"
 
-int main(int argc, char** argv) { return WindowMain(argc, argv, KeyzoneProgram); }
+int main(int argc, char** argv) { return WindowMain(argc, argv, KeyzoneProgram()); }

@@ -2,4 +2,4 @@
 #include "app/program.h"
 #include "host/sim_main.h"
 
-int main(int argc, char** argv) { return SimMain(argc, argv, KeyzoneProgram); }
+int main(int argc, char** argv) { return SimMain(argc, argv, KeyzoneProgram()); }

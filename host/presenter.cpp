@@ -19,30 +19,24 @@ SDL_Rect FourByThree(int width, int height)
     return r;
 }
 
-Presenter::~Presenter()
-{
-    if (texture_) SDL_DestroyTexture(texture_);
-}
-
 void Presenter::Show(const ScreenState& s)
 {
     int width = 0, height = 0;
     const std::vector<uint8_t> rgb = RenderRgb(s, width, height);
     if (!texture_ || width != textureWidth_ || height != textureHeight_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, height));
+        if (texture_) SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
         textureWidth_ = width;
         textureHeight_ = height;
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (texture_) {
-        SDL_UpdateTexture(texture_, nullptr, rgb.data(), width * 3);
+        SDL_UpdateTexture(texture_.get(), nullptr, rgb.data(), width * 3);
         int outWidth = 0, outHeight = 0;
         SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
         const SDL_Rect target = FourByThree(outWidth, outHeight);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        SDL_RenderCopy(renderer_, texture_.get(), nullptr, &target);
     }
     SDL_RenderPresent(renderer_);
 }

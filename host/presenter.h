@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "host/screen_state.h"
+#include "host/sdl_handles.h"
 
 // The 4:3 rectangle inside an output of width x height.
 SDL_Rect FourByThree(int width, int height);
@@ -11,14 +12,11 @@ SDL_Rect FourByThree(int width, int height);
 class Presenter {
 public:
     explicit Presenter(SDL_Renderer* renderer) : renderer_(renderer) {}
-    ~Presenter();
-    Presenter(const Presenter&) = delete;
-    Presenter& operator=(const Presenter&) = delete;
 
     void Show(const ScreenState& s);
 
 private:
     SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
+    SdlTexture texture_;
     int textureWidth_ = 0, textureHeight_ = 0;
 };

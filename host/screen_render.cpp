@@ -1,7 +1,7 @@
 // host/screen_render.cpp: the colours of both modes and the text screen's picture.
 #include "host/screen_render.h"
 
-#include "platform/fonts.h"
+#include "pc/fonts.h"
 
 const Rgb TextColours[16] = {
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},

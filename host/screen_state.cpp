@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 ScreenState CaptureScreen(const Machine& machine)
 {
@@ -12,8 +12,8 @@ ScreenState CaptureScreen(const Machine& machine)
     const std::vector<uint8_t>& source = s.Graphics() ? machine.Vram() : machine.TextMemory();
     const std::size_t bytes = std::min<std::size_t>(source.size(), s.Graphics() ? Mode13Bytes : TextCellBytes);
     s.shown.assign(source.begin(), source.begin() + std::ptrdiff_t(bytes));
-    const Vga& vga = machine.VgaState();
-    std::copy(vga.Dac(), vga.Dac() + s.dac.size(), s.dac.begin());
-    s.pixelMask = vga.PixelMask();
+    const auto dac = machine.Dac();
+    std::copy(dac.begin(), dac.end(), s.dac.begin());
+    s.pixelMask = machine.PixelMask();
     return s;
 }

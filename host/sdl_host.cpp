@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "host/screen_state.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace {
 
@@ -43,13 +43,13 @@ uint64_t SdlHost::NowNs()
     return lastNow_;
 }
 
-void SdlHost::WaitUntil(uint64_t deadlineNs)
+void SdlHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
 {
     bool waited = false;
     for (;;) {
         if (InterruptSeen && !interrupted_) {
             interrupted_ = true;
-            machine_->RequestStop();
+            machine.RequestStop();
             return;
         }
         const uint64_t real = RealNs();
@@ -64,8 +64,8 @@ void SdlHost::WaitUntil(uint64_t deadlineNs)
             if (step.sleepNs > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(step.sleepNs));
             continue;
         }
-        bool input = Handle(e);
-        while (SDL_PollEvent(&e)) input = Handle(e) || input;
+        bool input = Handle(e, machine);
+        while (SDL_PollEvent(&e)) input = Handle(e, machine) || input;
         if (input) {
             clock_.Woke(deadlineNs, RealNs());
             return;
@@ -73,38 +73,38 @@ void SdlHost::WaitUntil(uint64_t deadlineNs)
     }
 }
 
-void SdlHost::FrameStarted(uint64_t frame)
+void SdlHost::FrameStarted(uint64_t frame, Machine& machine)
 {
     if (FrameStartNs(frame + 1) <= lastNow_) return;
-    ScreenState s = CaptureScreen(*machine_);
+    ScreenState s = CaptureScreen(machine);
     if (!gate_.Due(s)) return;
     presenter_.Show(s);
     if (trace_.IsOpen()) trace_.Presented(MonotonicNs(), s);
     gate_.Presented(std::move(s));
 }
 
-void SdlHost::SendKey(SDL_Scancode key, KeyAction action, uint16_t mods)
+void SdlHost::SendKey(SDL_Scancode key, KeyAction action, uint16_t mods, Machine& machine)
 {
     const std::vector<uint8_t> bytes = KeyBytes(key, action, mods);
     // Taken before the machine sees the bytes: latency counts from the window's side.
     if (trace_.IsOpen() && !bytes.empty()) trace_.Key(MonotonicNs(), bytes, action);
-    for (uint8_t b : bytes) machine_->SendKeyByte(b);
+    for (uint8_t b : bytes) machine.SendKeyByte(b);
     keyLog_.Write(bytes);
 }
 
-bool SdlHost::Handle(const SDL_Event& e)
+bool SdlHost::Handle(const SDL_Event& e, Machine& machine)
 {
     switch (e.type) {
     case SDL_QUIT:
-        machine_->RequestStop();
+        machine.RequestStop();
         return true;
     case SDL_KEYDOWN:
         // SDL's typematic repeats come as key-downs with repeat set.
-        SendKey(e.key.keysym.scancode, e.key.repeat ? KeyAction::Repeat : KeyAction::Press, e.key.keysym.mod);
+        SendKey(e.key.keysym.scancode, e.key.repeat ? KeyAction::Repeat : KeyAction::Press, e.key.keysym.mod, machine);
         return true;
     case SDL_KEYUP:
         // Also what SDL sends for every key still held when the window loses the focus.
-        SendKey(e.key.keysym.scancode, KeyAction::Release, e.key.keysym.mod);
+        SendKey(e.key.keysym.scancode, KeyAction::Release, e.key.keysym.mod, machine);
         return true;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

@@ -13,9 +13,7 @@
 #include "host/scancode_table.h"
 #include "host/trace_log.h"
 #include "host/wait_step.h"
-#include "platform/host.h"
-
-class Machine;
+#include "pc/host.h"
 
 // Catches SIGINT so that the next wait stops the machine; a second Ctrl+C kills at once,
 // for a program that no longer waits.
@@ -24,27 +22,25 @@ void CatchInterrupt();
 class SdlHost : public Host {
 public:
     SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace);
-    void Attach(Machine& machine) { machine_ = &machine; }
 
     uint64_t NowNs() override;
     // Waits for SDL events up to the deadline; returns early once an event gave the
     // machine key bytes or a stop.
-    void WaitUntil(uint64_t deadlineNs) override;
+    void WaitUntil(uint64_t deadlineNs, Machine& machine) override;
     // Several frame starts can pass at once after a long busy stretch: only the newest is
     // presented.
-    void FrameStarted(uint64_t frame) override;
+    void FrameStarted(uint64_t frame, Machine& machine) override;
 
     bool Interrupted() const { return interrupted_; }
 
 private:
     uint64_t RealNs() const;
-    bool Handle(const SDL_Event& e);   // true when the machine got input
-    void SendKey(SDL_Scancode key, KeyAction action, uint16_t mods);
+    bool Handle(const SDL_Event& e, Machine& machine);   // true when the machine got input
+    void SendKey(SDL_Scancode key, KeyAction action, uint16_t mods, Machine& machine);
 
     Presenter& presenter_;
     KeyLog& keyLog_;
     TraceLog& trace_;
-    Machine* machine_ = nullptr;
     PresentGate gate_;
     std::chrono::steady_clock::time_point start_;
     WakeClock clock_;

@@ -15,7 +15,7 @@
 #include "host/sim_options.h"
 #include "host/snapshot_png.h"
 #include "host/text_screen.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace {
 
@@ -35,37 +35,38 @@ bool ReadFile(const std::string& path, std::string& text)
     return !in.bad();
 }
 
-std::string WriteFile(const std::string& path, const char* data, std::size_t size)
+Status WriteFile(const std::string& path, const char* data, std::size_t size)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) out.write(data, std::streamsize(size));
     if (out) out.close();
-    return out ? std::string() : path + ": cannot write the file";
+    if (!out) return Fail(path + ": cannot write the file");
+    return {};
 }
 
 // Writes every output the options ask for; false when any could not be written.
 bool WriteOutputs(const SimOptions& options, const SimHost& host, const Machine& machine, const ProgramEnd& end)
 {
-    std::vector<std::string> errors;
+    std::vector<Status> written;
     const ScreenState last = CaptureScreen(machine);
     for (const SnapshotRequest& request : options.snapshots) {
         const auto kept = host.Snapshots().find(request.frame);
         // A frame that began after the program ended shows the screen as it was left.
         const ScreenState& s = kept != host.Snapshots().end() ? kept->second : last;
-        errors.push_back(WriteSnapshotPng(request.file, s));
+        written.push_back(WriteSnapshotPng(request.file, s));
     }
     if (options.finalStateFile) {
         const std::string json = FinalStateJson(machine, end);
-        errors.push_back(WriteFile(*options.finalStateFile, json.data(), json.size()));
+        written.push_back(WriteFile(*options.finalStateFile, json.data(), json.size()));
     }
     if (options.vramFile) {
         const std::vector<uint8_t>& vram = machine.Vram();
-        errors.push_back(WriteFile(*options.vramFile, reinterpret_cast<const char*>(vram.data()), vram.size()));
+        written.push_back(WriteFile(*options.vramFile, reinterpret_cast<const char*>(vram.data()), vram.size()));
     }
     bool ok = true;
-    for (const std::string& error : errors) {
-        if (error.empty()) continue;
-        std::fprintf(stderr, "%s: %s\n", Tool, error.c_str());
+    for (const Status& w : written) {
+        if (w) continue;
+        std::fprintf(stderr, "%s: %s\n", Tool, w.error().c_str());
         ok = false;
     }
     return ok;
@@ -73,11 +74,11 @@ bool WriteOutputs(const SimOptions& options, const SimHost& host, const Machine&
 
 }  // namespace
 
-int SimMain(int argc, char** argv, const std::function<void()>& program)
+int SimMain(int argc, char** argv, const Program& program, const MachineMaker& makeMachine)
 {
-    SimOptions options;
-    const std::string optionError = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options);
-    if (!optionError.empty()) return Usage(optionError);
+    Result<SimOptions> parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) return Usage(parsed.error());
+    const SimOptions& options = *parsed;
     if (options.help) {
         std::fputs(SimUsage, stdout);
         return 0;
@@ -87,20 +88,22 @@ int SimMain(int argc, char** argv, const std::function<void()>& program)
     if (options.keysFile) {
         std::string text;
         if (!ReadFile(*options.keysFile, text)) return Usage(*options.keysFile + ": cannot read the key script");
-        const std::string error = ParseKeyScript(text, script);
-        if (!error.empty()) return Usage(*options.keysFile + ": " + error);
+        Result<std::vector<KeyScriptLine>> lines = ParseKeyScript(text);
+        if (!lines) return Usage(*options.keysFile + ": " + lines.error());
+        script = std::move(*lines);
     }
     MachineProfile profile;
-    for (const std::string& spec : options.machineSpecs) {
-        const std::string error = ApplyProfileSpec(profile, spec);
-        if (!error.empty()) return Usage(error);
+    for (const std::string& entry : options.machineProfiles) {
+        Status applied = ApplyProfileText(profile, entry);
+        if (!applied) return Usage(applied.error());
     }
 
     std::set<uint64_t> snapshotFrames;
     for (const SnapshotRequest& request : options.snapshots) snapshotFrames.insert(request.frame);
     SimHost host(std::move(script), options.stopFrame, std::move(snapshotFrames));
-    Machine machine(profile, &host);
-    host.Attach(machine);
+    const std::unique_ptr<Machine> built =
+        makeMachine ? makeMachine(profile, host) : std::make_unique<Machine>(profile, host);
+    Machine& machine = *built;
     const ProgramEnd end = machine.Run(program);
     ReportEnd(end, Tool);
 

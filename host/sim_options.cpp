@@ -1,7 +1,9 @@
-// host/sim_options.cpp: parsing keyzone-sim's options, every one checked before the run.
+// host/sim_options.cpp: keyzone-sim's options, every one checked before the run.
 #include "host/sim_options.h"
 
 #include "host/key_script.h"
+#include "host/options.h"
+#include "pc/number_text.h"
 
 const char SimUsage[] =
     "usage: keyzone-sim [--keys FILE] [--frames N] [--snapshot FRAME:FILE]...\n"
@@ -9,69 +11,49 @@ const char SimUsage[] =
 
 namespace {
 
-// Splits "--name=value" and "--name value"; false when the value is missing.
-bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name, std::string& value)
-{
-    const std::string& arg = args[i];
-    if (arg.size() > name.size() && arg[name.size()] == '=') {
-        value = arg.substr(name.size() + 1);
-        return true;
-    }
-    if (i + 1 >= args.size()) return false;
-    value = args[++i];
-    return true;
-}
-
-std::string OptionName(const std::string& arg) { return arg.substr(0, arg.find('=')); }
-
-std::string ParseSnapshot(const std::string& value, SnapshotRequest& request)
+Result<SnapshotRequest> ParseSnapshot(const std::string& value)
 {
     const std::size_t colon = value.find(':');
-    if (colon == std::string::npos || !ParseDecimal(std::string_view(value).substr(0, colon), MaxFrame, request.frame))
-        return "--snapshot " + value + ": expected FRAME:FILE with a decimal frame";
-    request.file = value.substr(colon + 1);
-    if (request.file.empty()) return "--snapshot " + value + ": no file name after the colon";
-    return {};
+    const auto frame = colon == std::string::npos ? std::nullopt : ParseDecimal(std::string_view(value).substr(0, colon), MaxFrame);
+    if (!frame) return Fail("--snapshot " + value + ": expected FRAME:FILE with a decimal frame");
+    SnapshotRequest request{*frame, value.substr(colon + 1)};
+    if (request.file.empty()) return Fail("--snapshot " + value + ": no file name after the colon");
+    return request;
 }
 
 }  // namespace
 
-std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& out)
+Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args)
 {
-    out = SimOptions{};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string name = OptionName(args[i]);
-        if (name == "--help" || name == "-h") {
-            out.help = true;
-            continue;
-        }
-        std::string value;
-        if (name != "--keys" && name != "--frames" && name != "--snapshot" && name != "--final-state" &&
-            name != "--vram" && name != "--machine")
-            return "unknown option '" + args[i] + "'";
-        if (!TakeValue(args, i, name, value)) return name + " needs a value";
-        if (name == "--keys") {
-            out.keysFile = value;
-        } else if (name == "--frames") {
-            if (!ParseDecimal(value, MaxFrame, out.stopFrame))
-                return "--frames " + value + ": expected a decimal frame number up to " + std::to_string(MaxFrame);
-        } else if (name == "--snapshot") {
-            SnapshotRequest request;
-            const std::string error = ParseSnapshot(value, request);
-            if (!error.empty()) return error;
-            out.snapshots.push_back(request);
-        } else if (name == "--final-state") {
-            out.finalStateFile = value;
-        } else if (name == "--vram") {
-            out.vramFile = value;
-        } else {
-            out.machineSpecs.push_back(value);
-        }
-        if (value.empty()) return name + " needs a value";
-    }
+    SimOptions out;
+    const std::vector<OptionRule> rules = {
+        {{"--help", "-h"}, {}, [&] { out.help = true; }},
+        {{"--keys"}, StoreIn(out.keysFile), {}},
+        {{"--frames"},
+         [&](const std::string& v) -> Status {
+             const auto frame = ParseDecimal(v, MaxFrame);
+             if (!frame) return Fail("--frames " + v + ": expected a decimal frame number up to " + std::to_string(MaxFrame));
+             out.stopFrame = *frame;
+             return {};
+         },
+         {}},
+        {{"--snapshot"},
+         [&](const std::string& v) -> Status {
+             Result<SnapshotRequest> request = ParseSnapshot(v);
+             if (!request) return Fail(request.error());
+             out.snapshots.push_back(*request);
+             return {};
+         },
+         {}},
+        {{"--final-state"}, StoreIn(out.finalStateFile), {}},
+        {{"--vram"}, StoreIn(out.vramFile), {}},
+        {{"--machine"}, AppendTo(out.machineProfiles), {}},
+    };
+    Status parsed = ParseOptions(args, rules);
+    if (!parsed) return Fail(parsed.error());
     for (const SnapshotRequest& s : out.snapshots)
         if (s.frame > out.stopFrame)
-            return "--snapshot " + std::to_string(s.frame) + ":" + s.file + ": the run stops at frame " +
-                   std::to_string(out.stopFrame);
-    return {};
+            return Fail("--snapshot " + std::to_string(s.frame) + ":" + s.file + ": the run stops at frame " +
+                        std::to_string(out.stopFrame));
+    return out;
 }

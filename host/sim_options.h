@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/result.h"
+
 constexpr uint64_t DefaultStopFrame = 3000;
 
 struct SnapshotRequest {
@@ -14,16 +16,15 @@ struct SnapshotRequest {
 
 struct SimOptions {
     std::optional<std::string> keysFile;
-    uint64_t stopFrame = DefaultStopFrame;   // --frames
+    uint64_t stopFrame = DefaultStopFrame;     // --frames
     std::vector<SnapshotRequest> snapshots;
     std::optional<std::string> finalStateFile;
     std::optional<std::string> vramFile;
-    std::vector<std::string> machineSpecs;   // applied in order
+    std::vector<std::string> machineProfiles;  // --machine, applied in order
     bool help = false;
 };
 
-// args without the program name. Returns an empty string, or one line naming the bad
-// option. Options take their value as the next argument or after "=".
-std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& out);
+// args without the program name; a failure is one line naming the bad option.
+Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args);
 
 extern const char SimUsage[];

@@ -57,22 +57,22 @@ bool WritePng(PngJob& job, std::FILE* file)
     return true;
 }
 
-std::string Write(PngJob& job)
+Status Write(PngJob& job)
 {
     std::FILE* file = std::fopen(job.path, "wb");
-    if (!file) return std::string(job.path) + ": " + std::strerror(errno);
+    if (!file) return Fail(std::string(job.path) + ": " + std::strerror(errno));
     job.error[0] = '\0';
     const bool written = WritePng(job, file);
     const bool closed = std::fclose(file) == 0;
-    if (!written) return std::string(job.path) + ": " + job.error;
-    if (!closed) return std::string(job.path) + ": " + std::strerror(errno);
+    if (!written) return Fail(std::string(job.path) + ": " + job.error);
+    if (!closed) return Fail(std::string(job.path) + ": " + std::strerror(errno));
     return {};
 }
 
 }  // namespace
 
-std::string WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
-                            const std::array<Rgb, 256>& palette)
+Status WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
+                       const std::array<Rgb, 256>& palette)
 {
     png_color colours[256];
     for (int i = 0; i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
@@ -80,13 +80,13 @@ std::string WriteIndexedPng(const std::string& path, int width, int height, cons
     return Write(job);
 }
 
-std::string WriteRgbPng(const std::string& path, int width, int height, const uint8_t* rgb)
+Status WriteRgbPng(const std::string& path, int width, int height, const uint8_t* rgb)
 {
     PngJob job{path.c_str(), width, height, PNG_COLOR_TYPE_RGB, rgb, std::size_t(width) * 3, nullptr, {}};
     return Write(job);
 }
 
-std::string WriteSnapshotPng(const std::string& path, const ScreenState& s)
+Status WriteSnapshotPng(const std::string& path, const ScreenState& s)
 {
     if (s.Graphics()) {
         std::vector<uint8_t> pixels(s.shown);

@@ -7,9 +7,10 @@
 
 #include "host/screen_render.h"
 #include "host/screen_state.h"
+#include "pc/result.h"
 
-// Each returns an empty string, or one line saying why the file could not be written.
-std::string WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
-                            const std::array<Rgb, 256>& palette);
-std::string WriteRgbPng(const std::string& path, int width, int height, const uint8_t* rgb);
-std::string WriteSnapshotPng(const std::string& path, const ScreenState& s);
+// Each fails with one line saying why the file could not be written.
+Status WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
+                       const std::array<Rgb, 256>& palette);
+Status WriteRgbPng(const std::string& path, int width, int height, const uint8_t* rgb);
+Status WriteSnapshotPng(const std::string& path, const ScreenState& s);

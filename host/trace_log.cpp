@@ -8,21 +8,17 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/viewer_colours.h"
+
 namespace {
 
 constexpr uint8_t Extended = 0xE0;
 constexpr uint8_t BreakBit = 0x80;
-// The viewer paints keys 1 to 222 by their own index, except 100, which shows the Pause
-// toggle instead.
-constexpr int FirstColoured = 1, LastColoured = 222, PauseColour = 100;
-constexpr uint8_t Held[3] = {0, 63, 0};
-constexpr uint8_t Up[3] = {63, 0, 0};
-
 bool Shows(const ScreenState& s, int index, bool press)
 {
-    const uint8_t* want = press ? Held : Up;
+    const DacTriple want = press ? KeyHeldColour : KeyUpColour;
     const std::size_t at = std::size_t(index) * 3;
-    return s.dac[at] == want[0] && s.dac[at + 1] == want[1] && s.dac[at + 2] == want[2];
+    return s.dac[at] == want.red && s.dac[at + 1] == want.green && s.dac[at + 2] == want.blue;
 }
 
 }  // namespace
@@ -42,7 +38,8 @@ int ColouredScanIndex(const std::vector<uint8_t>& bytes)
     } else if (bytes.size() == 2 && bytes[0] == Extended) {
         index = bytes[1] | BreakBit;
     }
-    if (index < FirstColoured || index > LastColoured || index == PauseColour) return -1;
+    // Pause's entry shows the pause toggle, not the key.
+    if (index < FirstKeyIndex || index > LastKeyIndex || index == PauseColourIndex) return -1;
     return index;
 }
 
@@ -51,10 +48,11 @@ TraceLog::~TraceLog()
     if (file_) std::fclose(file_);
 }
 
-std::string TraceLog::Open(const std::string& path)
+Status TraceLog::Open(const std::string& path)
 {
     file_ = std::fopen(path.c_str(), "w");
-    return file_ ? std::string() : path + ": " + std::strerror(errno);
+    if (!file_) return Fail(path + ": " + std::strerror(errno));
+    return {};
 }
 
 void TraceLog::Line(const std::string& text)

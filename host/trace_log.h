@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/scancode_table.h"
+#include "pc/result.h"
 #include "host/screen_state.h"
 
 uint64_t MonotonicNs();
@@ -34,8 +35,8 @@ public:
     TraceLog(const TraceLog&) = delete;
     TraceLog& operator=(const TraceLog&) = delete;
 
-    // Returns an empty string, or why the file cannot be written.
-    std::string Open(const std::string& path);
+    // Fails with why the file cannot be written.
+    Status Open(const std::string& path);
     bool IsOpen() const { return file_ != nullptr; }
 
     void Line(const std::string& text);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/host.h"
+#include "pc/host.h"
 
 struct WaitStep {
     int eventWaitMs;   // > 0: wait this long for events

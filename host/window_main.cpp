@@ -1,4 +1,6 @@
-// host/window_main.cpp: keyzone: the program in an SDL2 window on real time.
+// host/window_main.cpp: keyzone: the program in an SDL2 window on real time. Everything the
+// command line names is checked and opened before the window is; the window is opened
+// before the machine is built, since the host's lock states go into the BIOS flag byte.
 #include "host/window_main.h"
 
 #include <SDL.h>
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "host/key_log.h"
 #include "host/presenter.h"
@@ -14,11 +17,12 @@
 #include "host/run_end.h"
 #include "host/scancode_table.h"
 #include "host/screen_state.h"
+#include "host/sdl_handles.h"
 #include "host/sdl_host.h"
 #include "host/text_screen.h"
 #include "host/trace_log.h"
 #include "host/window_options.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace {
 
@@ -37,6 +41,48 @@ int Usage(const std::string& error)
     return UsageStatus;
 }
 
+int NoWindow(const std::string& why)
+{
+    std::fprintf(stderr, "%s: %s\n", Tool, why.c_str());
+    return HostFailureStatus;
+}
+
+// What the command line asks for, checked, with its files open.
+struct Setup {
+    WindowOptions options;
+    KeyLog keyLog;
+    TraceLog trace;
+};
+
+Result<std::unique_ptr<Setup>> CheckCommandLine(int argc, char** argv)
+{
+    auto setup = std::make_unique<Setup>();
+    Result<WindowOptions> options = ParseWindowOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options) return Fail(options.error());
+    setup->options = std::move(*options);
+    MachineProfile checked;
+    for (const std::string& entry : setup->options.machineProfiles) {
+        Status applied = ApplyProfileText(checked, entry);
+        if (!applied) return Fail(applied.error());
+    }
+    if (setup->options.keyLogFile) {
+        Status opened = setup->keyLog.Open(*setup->options.keyLogFile);
+        if (!opened) return Fail(opened.error());
+    }
+    if (setup->options.traceFile) {
+        Status opened = setup->trace.Open(*setup->options.traceFile);
+        if (!opened) return Fail(opened.error());
+    }
+    return setup;
+}
+
+// The window with its renderer, and SDL around them; members go in reverse order.
+struct Display {
+    SdlVideo video;
+    SdlWindow window;
+    SdlRenderer renderer;
+};
+
 // When no display answers, SDL falls back on its invisible drivers and would run the program
 // where nobody sees it; they count only when SDL_VIDEODRIVER asks for them by name.
 bool RealDisplay()
@@ -44,6 +90,48 @@ bool RealDisplay()
     const char* driver = SDL_GetCurrentVideoDriver();
     if (std::getenv("SDL_VIDEODRIVER") || !driver) return true;
     return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+// Hints are read when the renderer is made, so they are set only now. A driver of our own
+// choosing is set over an empty SDL_RENDER_DRIVER, which SDL would take for its default.
+SdlRenderer CreateRenderer(SDL_Window* window, const RendererPlan& plan)
+{
+    if (!plan.driver.empty()) SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, plan.driver.c_str(), SDL_HINT_OVERRIDE);
+    if (!plan.framebufferAcceleration) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SdlRenderer(SDL_CreateRenderer(window, -1, 0));
+}
+
+std::string RendererLine(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const char* acceleration = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    return std::string("renderer ") + (info.name ? info.name : "?") + " framebuffer-acceleration " +
+           (acceleration ? acceleration : "default");
+}
+
+// Fails with the line that tells the user why there is no window.
+Result<std::unique_ptr<Display>> OpenDisplay()
+{
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        return Fail("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
+    const char* envDriver = std::getenv("SDL_RENDER_DRIVER");
+    RendererProbe probe;
+    if (!(envDriver && *envDriver) && HasGraphicsDevice()) probe.Start();
+    auto display = std::make_unique<Display>();
+    if (!display->video.Ok()) return Fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
+    if (!RealDisplay()) return Fail("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
+    display->window.reset(SDL_CreateWindow("Keyzone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, StartWidth,
+                                           StartHeight, SDL_WINDOW_RESIZABLE));
+    const RendererPlan plan = PlanRenderer(envDriver, probe.Finish(RendererProbeMs));
+    if (display->window) display->renderer = CreateRenderer(display->window.get(), plan);
+    if (!display->renderer) return Fail(std::string("cannot open the window (") + SDL_GetError() + ")");
+    // Keys are read by position; text input would only bring an input method along.
+    SDL_StopTextInput();
+    SDL_SetRenderDrawColor(display->renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(display->renderer.get());
+    SDL_RenderPresent(display->renderer.get());
+    return display;
 }
 
 uint16_t ModifiersAtStart(SDL_Window* window)
@@ -56,121 +144,64 @@ uint16_t ModifiersAtStart(SDL_Window* window)
     return uint16_t(SDL_GetModState());
 }
 
+// The host's lock states at power-on, then the profiles of the command line over them.
+MachineProfile PowerOnProfile(const WindowOptions& options, SDL_Window* window)
+{
+    MachineProfile profile;
+    profile.biosFlags = uint8_t((profile.biosFlags & ~LockBits) | BiosLockFlags(ModifiersAtStart(window)));
+    // Checked before the window opened, so they apply as they did then.
+    for (const std::string& entry : options.machineProfiles) (void)ApplyProfileText(profile, entry);
+    return profile;
+}
+
 struct RunResult {
     ProgramEnd end;
     ScreenState screen;
     bool interrupted = false;
 };
 
-RunResult RunInWindow(SDL_Renderer* renderer, KeyLog& keyLog, TraceLog& trace, const MachineProfile& profile,
-                      const std::function<void()>& program)
+RunResult RunInWindow(Display& display, Setup& setup, const MachineProfile& profile, const Program& program)
 {
-    Presenter presenter(renderer);
-    SdlHost host(presenter, keyLog, trace);
-    Machine machine(profile, &host);
-    host.Attach(machine);
+    Presenter presenter(display.renderer.get());
+    SdlHost host(presenter, setup.keyLog, setup.trace);
+    Machine machine(profile, host);
     RunResult result{machine.Run(program), {}, false};
     result.screen = CaptureScreen(machine);
     result.interrupted = host.Interrupted();
     return result;
 }
 
-// Hints are read when the renderer is made, so they are set only now. A driver of our own
-// choosing is set over an empty SDL_RENDER_DRIVER, which SDL would take for its default.
-SDL_Renderer* CreateRenderer(SDL_Window* window, const RendererPlan& plan)
+void PrintTextScreen(const RunResult& result)
 {
-    if (!plan.driver.empty()) SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, plan.driver.c_str(), SDL_HINT_OVERRIDE);
-    if (!plan.framebufferAcceleration) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, -1, 0);
-}
-
-std::string RendererLine(SDL_Renderer* renderer)
-{
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    const char* acceleration = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    return std::string("renderer ") + (info.name ? info.name : "?") + " framebuffer-acceleration " +
-           (acceleration ? acceleration : "default");
+    if (!ProgramEnded(result.end) || result.screen.Graphics()) return;
+    const std::string screen = TextScreenForTerminal(result.screen.shown, isatty(STDOUT_FILENO) == 1);
+    std::fwrite(screen.data(), 1, screen.size(), stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace
 
-int WindowMain(int argc, char** argv, const std::function<void()>& program)
+int WindowMain(int argc, char** argv, const Program& program)
 {
-    WindowOptions options;
-    const std::string optionError = ParseWindowOptions(std::vector<std::string>(argv + 1, argv + argc), options);
-    if (!optionError.empty()) return Usage(optionError);
-    if (options.help) {
+    Result<std::unique_ptr<Setup>> setup = CheckCommandLine(argc, argv);
+    if (!setup) return Usage(setup.error());
+    if ((*setup)->options.help) {
         std::fputs(WindowUsage, stdout);
         return 0;
     }
-    MachineProfile checked;
-    for (const std::string& spec : options.machineSpecs) {
-        const std::string error = ApplyProfileSpec(checked, spec);
-        if (!error.empty()) return Usage(error);
-    }
-    KeyLog keyLog;
-    if (options.keyLogFile) {
-        const std::string error = keyLog.Open(*options.keyLogFile);
-        if (!error.empty()) return Usage(error);
-    }
-    TraceLog trace;
-    if (options.traceFile) {
-        const std::string error = trace.Open(*options.traceFile);
-        if (!error.empty()) return Usage(error);
-    }
-
     // Ctrl+C is ours: it must stop the machine, not just post a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "%s: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)\n", Tool);
-        return HostFailureStatus;
+    RunResult result{};
+    {
+        Result<std::unique_ptr<Display>> display = OpenDisplay();
+        if (!display) return NoWindow(display.error());
+        (*setup)->trace.Line(RendererLine((*display)->renderer.get()));
+        const MachineProfile profile = PowerOnProfile((*setup)->options, (*display)->window.get());
+        CatchInterrupt();
+        result = RunInWindow(**display, **setup, profile, program);
     }
-    const char* envDriver = std::getenv("SDL_RENDER_DRIVER");
-    RendererProbe probe;
-    if (!(envDriver && *envDriver) && HasGraphicsDevice()) probe.Start();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "%s: no display to open a window on (%s)\n", Tool, SDL_GetError());
-        return HostFailureStatus;
-    }
-    if (!RealDisplay()) {
-        std::fprintf(stderr, "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)\n",
-                     Tool);
-        SDL_Quit();
-        return HostFailureStatus;
-    }
-    SDL_Window* window = SDL_CreateWindow("Keyzone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, StartWidth,
-                                          StartHeight, SDL_WINDOW_RESIZABLE);
-    const RendererPlan plan = PlanRenderer(envDriver, probe.Finish(RendererProbeMs));
-    SDL_Renderer* renderer = window ? CreateRenderer(window, plan) : nullptr;
-    if (!renderer) {
-        std::fprintf(stderr, "%s: cannot open the window (%s)\n", Tool, SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-        return HostFailureStatus;
-    }
-    // Keys are read by position; text input would only bring an input method along.
-    SDL_StopTextInput();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    trace.Line(RendererLine(renderer));
-
-    MachineProfile profile;
-    profile.biosFlags = uint8_t((profile.biosFlags & ~LockBits) | BiosLockFlags(ModifiersAtStart(window)));
-    for (const std::string& spec : options.machineSpecs) ApplyProfileSpec(profile, spec);
-    CatchInterrupt();
-    const RunResult result = RunInWindow(renderer, keyLog, trace, profile, program);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    trace.End(PeakRssKiB());
-
+    (*setup)->trace.End(PeakRssKiB());
     ReportEnd(result.end, Tool);
-    if (ProgramEnded(result.end) && !result.screen.Graphics()) {
-        const std::string screen = TextScreenForTerminal(result.screen.shown, isatty(STDOUT_FILENO) == 1);
-        std::fwrite(screen.data(), 1, screen.size(), stdout);
-        std::fflush(stdout);
-    }
+    PrintTextScreen(result);
     return ExitStatusOf(result.end, result.interrupted ? InterruptedStatus : 0);
 }

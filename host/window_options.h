@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "pc/result.h"
+
 struct WindowOptions {
-    std::optional<std::string> keyLogFile;  // --key-log
-    std::optional<std::string> traceFile;   // --trace
-    std::vector<std::string> machineSpecs;  // --machine, applied in order
+    std::optional<std::string> keyLogFile;     // --key-log
+    std::optional<std::string> traceFile;      // --trace
+    std::vector<std::string> machineProfiles;  // --machine, applied in order
     bool help = false;
 };
 
-// args without the program name. Returns an empty string, or one line naming the bad option.
-std::string ParseWindowOptions(const std::vector<std::string>& args, WindowOptions& out);
+// args without the program name; a failure is one line naming the bad option.
+Result<WindowOptions> ParseWindowOptions(const std::vector<std::string>& args);
 
 extern const char WindowUsage[];

@@ -8,7 +8,6 @@
 #include "keyboard/azerty.h"
 #include "keyboard/int_vectors.h"
 #include "platform/interrupts.h"
-#include "platform/module_state.h"
 #include "platform/ports.h"
 
 uint8_t KeyDown[256];
@@ -20,8 +19,6 @@ uint8_t PausePrefix;
 uint8_t KeyBuffer[KeyBufferSize];
 uint8_t KeyCount;
 FarPtr SavedKeyboardVector;
-
-static ModuleStateReset KbdDriverReset{ClearKbdDriverState};
 
 constexpr uint16_t KbdData = 0x60;      // keyboard controller data
 constexpr uint16_t SystemPortB = 0x61;

@@ -6,7 +6,6 @@
 #include "errors/file_open.h"
 #include "gfx13/palette.h"
 #include "pcx/pcx_reader.h"
-#include "platform/module_state.h"
 #include "platform/runtime.h"
 #include "text/cp850.h"
 #include "vesa2/row_writer.h"
@@ -90,8 +89,6 @@ DataBlock PcxHeader{"PcxHeader", HeaderBytes};
 DataBlock PcxLineBuffer{"PcxLineBuffer", PcxLineBufferBytes};
 
 void ClearPcxState() { ClearReaderState(); }
-
-static ModuleStateReset PcxStateReset{ClearPcxState};
 
 void ShowPcxImage(int16_t x, int16_t y, CountedString name)
 {

@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/loader.h"
 #include "platform/runtime.h"
 #include "platform/runtime_state.h"
 
 namespace {
 
-constexpr uint32_t HeapStart = 0x30000;
+constexpr uint32_t HeapStart = uint32_t(HeapSegment) * 16;
 
 struct Piece {
     uint32_t start, size;  // linear address and bytes

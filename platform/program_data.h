@@ -11,10 +11,19 @@ class DataBlock {
 public:
     // Declare at namespace scope, once per record: DataBlock ModeInfoMemory{"ModeInfoBlock", 256};
     DataBlock(const char* name, uint32_t size);
-    FarPtr Ptr() const;
+    FarPtr Ptr() const
+    {
+        if (seg_ == 0) LayOut();
+        return {seg_, 0};
+    }
     uint32_t Size() const { return size_; }
+    const char* Name() const { return name_; }
 
 private:
+    static void LayOut();
+    friend struct DataLayout;
+
     const char* name_;
     uint32_t size_;
+    mutable uint16_t seg_ = 0;  // 0 until laid out; the data segment never starts at 0
 };

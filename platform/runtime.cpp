@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/host_files.h"
-#include "platform/machine.h"
+#include "platform/dos_calls.h"
+#include "platform/hardware.h"
+#include "platform/loader.h"
 #include "platform/program_data.h"
 #include "platform/runtime_state.h"
 
@@ -29,6 +30,8 @@ Regs DosCall(uint8_t function, uint8_t al)
     return r;
 }
 
+void CallDos(Regs& r) { Intr(DosInterrupt, r); }
+
 bool Failed(const Regs& r) { return r.flags & CarryFlag; }
 
 void CheckOpen(const FileVar& f)
@@ -43,11 +46,11 @@ void EndIfFailed(const Regs& r)
 
 uint32_t Position(FileVar& f, uint8_t from, uint32_t offset)
 {
-    Regs r = DosCall(0x42, from);
+    Regs r = DosCall(DosSeek, from);
     r.BX = f.handle;
     r.CX = uint16_t(offset >> 16);
     r.DX = uint16_t(offset);
-    Intr(0x21, r);
+    CallDos(r);
     EndIfFailed(r);
     return uint32_t(r.DX) << 16 | r.AX;
 }
@@ -80,12 +83,11 @@ std::string Describe(uint8_t number)
 
 }  // namespace
 
-void StartRuntime(Machine& machine)
+void StartRunTimeLibrary(uint32_t heapBytes)
 {
     FileMode = 2;
     LastIoResult = 0;
-    machine.DosServices().LoadProgram();
-    StartHeap(machine.Profile().heapBytes);
+    StartHeap(std::min(heapBytes, MaxHeapBytes));
 }
 
 uint8_t IoResultOf(uint16_t dosError)
@@ -97,8 +99,7 @@ uint8_t IoResultOf(uint16_t dosError)
 
 void RunTimeError(uint8_t number)
 {
-    Machine::Current().End(EndKind::RunTimeError, number,
-                           "Runtime error " + std::to_string(number) + ": " + Describe(number));
+    EndWithRunTimeError(number, "Runtime error " + std::to_string(number) + ": " + Describe(number));
 }
 
 void Assign(FileVar& f, const CountedString& name)
@@ -111,14 +112,10 @@ void Assign(FileVar& f, const CountedString& name)
 void Reset(FileVar& f, uint16_t recordSize)
 {
     if (f.open) {  // reopening closes first, and a failure to close is of no interest here
-        Regs r = DosCall(0x3E, 0);
+        Regs r = DosCall(DosClose, 0);
         r.BX = f.handle;
-        Intr(0x21, r);
+        CallDos(r);
         f.open = false;
-    }
-    if (const auto& forced = Machine::Current().Profile().openError) {
-        LastIoResult = *forced;
-        return;
     }
     // A record size of 0 would make every size and position a division by zero.
     if (recordSize == 0) {
@@ -129,10 +126,10 @@ void Reset(FileVar& f, uint16_t recordSize)
     const uint8_t length = std::min(f.name.length, DosNameLimit);
     for (uint8_t i = 0; i < length; ++i) PokeB(name + i, f.name.chars[i]);
     PokeB(name + length, 0);
-    Regs r = DosCall(0x3D, FileMode);
+    Regs r = DosCall(DosOpen, FileMode);
     r.DS = name.seg;
     r.DX = name.off;
-    Intr(0x21, r);
+    CallDos(r);
     if (Failed(r)) {
         LastIoResult = IoResultOf(r.AX);
         return;
@@ -157,12 +154,12 @@ void BlockRead(FileVar& f, FarPtr buffer, uint16_t count)
     FarPtr at = buffer;
     while (left > 0) {  // DOS reads at most FFFFh bytes at a time
         const auto chunk = uint16_t(std::min<uint32_t>(left, 0xFFFF));
-        Regs r = DosCall(0x3F, 0);
+        Regs r = DosCall(DosRead, 0);
         r.BX = f.handle;
         r.CX = chunk;
         r.DS = at.seg;
         r.DX = at.off;
-        Intr(0x21, r);
+        CallDos(r);
         EndIfFailed(r);
         if (r.AX < chunk) RunTimeError(ReadPastEnd);
         at = at + chunk;
@@ -173,37 +170,37 @@ void BlockRead(FileVar& f, FarPtr buffer, uint16_t count)
 void Seek(FileVar& f, int32_t position)
 {
     CheckOpen(f);
-    Position(f, 0, uint32_t(position) * f.recordSize);
+    Position(f, SeekFromStart, uint32_t(position) * f.recordSize);
 }
 
 int32_t FilePos(FileVar& f)
 {
     CheckOpen(f);
-    return int32_t(Position(f, 1, 0) / f.recordSize);
+    return int32_t(Position(f, SeekFromHere, 0) / f.recordSize);
 }
 
 int32_t FileSize(FileVar& f)
 {
     CheckOpen(f);
-    const uint32_t here = Position(f, 1, 0);
-    const uint32_t end = Position(f, 2, 0);
-    Position(f, 0, here);
+    const uint32_t here = Position(f, SeekFromHere, 0);
+    const uint32_t end = Position(f, SeekFromEnd, 0);
+    Position(f, SeekFromStart, here);
     return int32_t(end / f.recordSize);
 }
 
 void Close(FileVar& f)
 {
     CheckOpen(f);
-    Regs r = DosCall(0x3E, 0);
+    Regs r = DosCall(DosClose, 0);
     r.BX = f.handle;
-    Intr(0x21, r);
+    CallDos(r);
     f.open = false;
     EndIfFailed(r);
 }
 
 void Halt(uint8_t exitCode)
 {
-    Regs r = DosCall(0x4C, exitCode);
-    Intr(0x21, r);
-    Machine::Current().Fault("DOS came back from its end of program");
+    Regs r = DosCall(DosExit, exitCode);
+    CallDos(r);
+    PlatformFault("DOS came back from its end of program");
 }

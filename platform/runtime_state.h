@@ -1,15 +1,12 @@
-// platform/runtime_state.h: the run-time library's own state (file mode, I/O result, the
-// heap), set up again for every program a machine starts, and its run-time errors.
+// platform/runtime_state.h: inside the run-time library: its heap's start and its
+// run-time errors.
 #pragma once
 #include <cstdint>
-
-class Machine;
 
 // Run-time errors of the library's own. A failed DOS call ends with its I/O result instead:
 // the DOS error number, or 150 plus the critical-error number of a device fault.
 constexpr uint8_t ReadPastEnd = 100, FileNotOpen = 103, HeapOverflow = 203, InvalidPointer = 204;
 
-void StartRuntime(Machine& machine);
 void StartHeap(uint32_t freeBytes);
 
 // The I/O result that a DOS error number stands for.

@@ -1,6 +1,5 @@
 // vesa2/vesa_state.cpp: the unit's module-level state and the step that zeroes it when
 // a program starts, as the DOS loader leaves a program's data.
-#include "platform/module_state.h"
 #include "vesa2/vesa2.h"
 
 uint16_t VesaStatus;
@@ -21,5 +20,3 @@ void ClearVesa2State()
     WriteBank = 0;
     ReadBank = 0;
 }
-
-static ModuleStateReset Vesa2StateReset{ClearVesa2State};

@@ -7,7 +7,7 @@
 
 #include "app/program.h"
 #include "gfx13/font.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "tests/app/plain_picture.h"
 #include "tests/app/viewer_fixture.h"
 #include "tests/gfx13/text_oracle.h"
@@ -43,7 +43,7 @@ TEST_F(ProgramTest, RunsTheViewerAndEndsWithCodeZeroAfterEscape)
         driverInAtFrame4 = !machine.VectorIsBios(9);
     };
     machine.EnableCallLog(true);
-    const ProgramEnd end = machine.Run(KeyzoneProgram);
+    const ProgramEnd end = machine.Run(KeyzoneProgram());
 
     EXPECT_EQ(end.kind, EndKind::Exit) << end.message;
     EXPECT_EQ(end.code, 0);
@@ -97,9 +97,9 @@ TEST(ProgramStartUp, NoVesaBiosEndsBeforeAnyModeChangeWithVector9Untouched)
 {
     MachineProfile plainVga;
     plainVga.vbeVersion = 0;
-    Machine machine(plainVga);
+    TestMachine machine(plainVga);
     machine.EnableCallLog(true);
-    const ProgramEnd end = machine.Run(KeyzoneProgram);
+    const ProgramEnd end = machine.Run(KeyzoneProgram());
     EXPECT_EQ(end.kind, EndKind::Exit) << end.message;
     EXPECT_EQ(end.code, 1);
     EXPECT_EQ(machine.VideoMode(), 3);

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "pc/host.h"
+#include "pc/test_machine.h"
 
 class ScriptedHost : public VirtualHost {
 public:
     std::function<void(uint64_t)> onFrame;
-    void FrameStarted(uint64_t frame) override
+    void FrameStarted(uint64_t frame, Machine&) override
     {
         if (onFrame) onFrame(frame);
     }
@@ -22,7 +22,7 @@ public:
 
 class ScriptedMachineTest : public testing::Test {
 protected:
-    explicit ScriptedMachineTest(MachineProfile profile = {}) : machine(std::move(profile), &host) {}
+    explicit ScriptedMachineTest(MachineProfile profile = {}) : machine(std::move(profile), host) {}
 
     // Each byte goes to the keyboard once its frame has started, in order.
     void ScriptKeys(std::deque<std::pair<uint64_t, uint8_t>> script)
@@ -37,6 +37,6 @@ protected:
     }
 
     ScriptedHost host;  // before the machine, which keeps a pointer to it
-    Machine machine;
+    TestMachine machine;
     std::deque<std::pair<uint64_t, uint8_t>> keys;
 };

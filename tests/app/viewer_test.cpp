@@ -7,11 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program.h"
 #include "app/viewer.h"
 #include "gfx13/font.h"
 #include "gfx13/screen13.h"
 #include "keyboard/kbd_driver.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "tests/app/viewer_fixture.h"
 #include "tests/gfx13/text_oracle.h"
 #include "text/cp850.h"
@@ -24,7 +25,7 @@ class ViewerTest : public ScriptedMachineTest {
 protected:
     void SetUp() override
     {
-        machine.StartProgram();
+        machine.StartProgram(ClearKeyzoneState);
         InitFont8x8();
         InitScreen13();
         InitKeyboardDriver();

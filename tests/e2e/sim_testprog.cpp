@@ -2,4 +2,4 @@
 #include "host/sim_main.h"
 #include "tests/e2e/test_programs.h"
 
-int main(int argc, char** argv) { return SimMain(argc, argv, ScriptedTestProgram); }
+int main(int argc, char** argv) { return SimMain(argc, argv, ScriptedTest()); }

@@ -6,7 +6,6 @@
 
 #include "platform/far_ptr.h"
 #include "platform/interrupts.h"
-#include "platform/module_state.h"
 #include "platform/ports.h"
 #include "platform/runtime.h"
 
@@ -27,6 +26,8 @@ uint8_t InitialFlags;
 uint8_t EscapeReleased;
 FarPtr SavedVector9;
 
+}  // namespace
+
 void ClearTestProgramState()
 {
     for (int i = 0; i < MaxLogged; ++i) LogBytes[i] = 0, LogFrames[i] = 0;
@@ -35,7 +36,7 @@ void ClearTestProgramState()
     SavedVector9 = {};
 }
 
-ModuleStateReset TestProgramReset{ClearTestProgramState};
+namespace {
 
 uint8_t TakeByte()
 {

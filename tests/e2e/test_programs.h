@@ -1,6 +1,10 @@
 // tests/e2e/test_programs.h: small programs written against the platform API alone, for
 // running the frontends end to end before (and beside) the real program.
 #pragma once
+#include "platform/program.h"
+
+// Both programs' module-level variables back to zero.
+void ClearTestProgramState();
 
 // Mode 13h, its own keyboard routine on vector 9, one pass per frame. The routine logs
 // every byte with the frame it came in and paints it into row 1 at once; each frame the
@@ -16,3 +20,6 @@ void ScriptedTestProgram();
 // Text mode, "FLAGS xx" (0040:0017 at start) in row 0, its own keyboard routine that only
 // takes the bytes; ends with exit code 0 once Escape is released (81h), vector 9 back.
 void KeyEchoProgram();
+
+inline Program ScriptedTest() { return {ClearTestProgramState, ScriptedTestProgram}; }
+inline Program KeyEcho() { return {ClearTestProgramState, KeyEchoProgram}; }

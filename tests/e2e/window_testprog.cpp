@@ -2,4 +2,4 @@
 #include "host/window_main.h"
 #include "tests/e2e/test_programs.h"
 
-int main(int argc, char** argv) { return WindowMain(argc, argv, KeyEchoProgram); }
+int main(int argc, char** argv) { return WindowMain(argc, argv, KeyEcho()); }

@@ -13,7 +13,7 @@
 
 #include "errors/console.h"
 #include "errors/fatal.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "text/cp850.h"
 
 inline std::string Bytes(const CountedString& s)
@@ -55,12 +55,12 @@ protected:
     void Boot(MachineProfile profile = {})
     {
         machine_.emplace(std::move(profile));
-        machine_->StartProgram();
+        machine_->StartProgram(ClearErrorsState);
         InitConsole();
         InitFatalErrors();
     }
     void SetUp() override { Boot(); }
-    Machine& M() { return *machine_; }
+    TestMachine& M() { return *machine_; }
 
     static std::optional<ProgramEnd> EndOf(const std::function<void()>& body)
     {
@@ -137,5 +137,5 @@ protected:
         EXPECT_EQ(HardwareCursor(), row * 80 + column);
     }
 
-    std::optional<Machine> machine_;
+    std::optional<TestMachine> machine_;
 };

@@ -115,10 +115,10 @@ INSTANTIATE_TEST_SUITE_P(Fatal, ReportTest, testing::ValuesIn(ReportCases),
 
 TEST(ErrorsStartUp, ProgramStartZeroesAndStartUpStepsSet)
 {
-    Machine machine;
+    TestMachine machine;
     ConsoleColour = 12;
     FatalExitCode = 4;
-    machine.StartProgram();
+    machine.StartProgram(ClearErrorsState);
     EXPECT_EQ(ConsoleColour, 0);
     EXPECT_EQ(FatalExitCode, 0);
     InitConsole();

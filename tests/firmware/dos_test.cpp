@@ -10,9 +10,9 @@
 
 #include "case_name.h"
 #include "host_dir.h"
-#include "platform/host_files.h"
+#include "pc/host_files.h"
 #include "platform/interrupts.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ class DosOpenTest : public DosFiles, public testing::WithParamInterface<OpenCase
 TEST_P(DosOpenTest, FindsTheHostFileOrGivesTheDosError)
 {
     const OpenCase& c = GetParam();
-    Machine machine(Profile());
+    TestMachine machine(Profile());
     machine.StartProgram();
     const Regs r = Open(c.dosName, c.access);
     if (c.error) {
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Dos, DosOpenTest, testing::ValuesIn(OpenCases),
 TEST_F(DosFiles, ExactSpellingWinsOverAnotherCase)
 {
     dir.File("KEYZONE.PCX", {'U', 'P'});
-    Machine machine(Profile());
+    TestMachine machine(Profile());
     machine.StartProgram();
     Regs r = Open("KEYZONE.PCX");
     ASSERT_FALSE(Carry(r));
@@ -131,7 +131,7 @@ TEST_F(DosFiles, ExactSpellingWinsOverAnotherCase)
 
 TEST_F(DosFiles, FifteenFilesThenNoHandleLeft)
 {
-    Machine machine(Profile());
+    TestMachine machine(Profile());
     machine.StartProgram();
     uint16_t last = 0;
     for (int i = 0; i < 15; ++i) {
@@ -152,7 +152,7 @@ TEST_F(DosFiles, ReadOnlyHostFileRefusesWriteAccess)
 {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     std::filesystem::permissions(std::filesystem::path(dir.Root()) / "Keyzone.pcx", std::filesystem::perms::owner_read);
-    Machine machine(Profile());
+    TestMachine machine(Profile());
     machine.StartProgram();
     const Regs r = Open("Keyzone.pcx", 2);
     EXPECT_TRUE(Carry(r));
@@ -162,7 +162,7 @@ TEST_F(DosFiles, ReadOnlyHostFileRefusesWriteAccess)
 
 TEST_F(DosFiles, NameWithoutTerminatorIsRefused)
 {
-    Machine machine(Profile());
+    TestMachine machine(Profile());
     machine.StartProgram();
     for (uint32_t i = 0; i < 200; ++i) PokeB(NameAt + i, 'A');
     const Regs r = Int21(0x3D00, 0, 0, NameAt.off, NameAt);
@@ -176,7 +176,7 @@ protected:
     {
         dir.File("data.bin", HostDir::Counting(1000));
         p.directory = dir.Root();
-        machine = std::make_unique<Machine>(p);
+        machine = std::make_unique<TestMachine>(p);
         machine->StartProgram();
         const Regs r = Open("DATA.BIN");
         ASSERT_FALSE(Carry(r));
@@ -189,7 +189,7 @@ protected:
         return uint32_t(r.DX) << 16 | r.AX;
     }
     HostDir dir;
-    std::unique_ptr<Machine> machine;
+    std::unique_ptr<TestMachine> machine;
     uint16_t handle = 0;
 };
 
@@ -304,7 +304,7 @@ TEST_F(DosReadTest, ClosedHandleIsInvalid)
 
 TEST(DosVectors, SetVectorWritesTheTable)
 {
-    Machine machine;
+    TestMachine machine;
     machine.StartProgram();
     Int21(0x2509, 0, 0, 0x0123, FarPtr{0x1000, 0});
     EXPECT_EQ(machine.Vector(9), (FarPtr{0x1000, 0x0123}));
@@ -314,7 +314,7 @@ TEST(DosVectors, SetVectorWritesTheTable)
 
 TEST(DosEnd, EndsTheProgramWithTheCodeInAl)
 {
-    Machine machine;
+    TestMachine machine;
     const ProgramEnd end = machine.Run([] { Int21(0x4C07); });
     EXPECT_EQ(end.kind, EndKind::Exit);
     EXPECT_EQ(end.code, 7);

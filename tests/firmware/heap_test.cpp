@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "case_name.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -29,10 +29,10 @@ protected:
     {
         MachineProfile p;
         p.heapBytes = bytes;
-        machine = std::make_unique<Machine>(p);
+        machine = std::make_unique<TestMachine>(p);
         machine->StartProgram();
     }
-    std::unique_ptr<Machine> machine;
+    std::unique_ptr<TestMachine> machine;
 };
 
 TEST_F(HeapTest, FreeCountIsTheProfilesHeap)

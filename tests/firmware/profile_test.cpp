@@ -5,8 +5,9 @@
 #include <functional>
 
 #include "case_name.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "platform/runtime.h"
+#include "tests/common/result_check.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class ProfileTextTest : public testing::TestWithParam<TextCase> {};
 TEST_P(ProfileTextTest, SetsTheKey)
 {
     MachineProfile p;
-    EXPECT_EQ(ApplyProfileSpec(p, GetParam().text), "");
+    EXPECT_TRUE(Succeeded(ApplyProfileText(p, GetParam().text)));
     EXPECT_TRUE(GetParam().holds(p));
 }
 
@@ -108,7 +109,7 @@ class BadProfileTextTest : public testing::TestWithParam<BadTextCase> {};
 TEST_P(BadProfileTextTest, IsOneLineNamingIt)
 {
     MachineProfile p;
-    const std::string error = ApplyProfileSpec(p, GetParam().text);
+    const std::string error = FailureOf(ApplyProfileText(p, GetParam().text));
     EXPECT_NE(error.find(GetParam().named), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
 }
@@ -121,24 +122,24 @@ TEST(ProfileModes, MoreThanTheRomHoldsIsRefused)
     std::string text = "modes=100";
     for (int i = 0; i < 1024; ++i) text += ":101";
     MachineProfile p;
-    EXPECT_NE(ApplyProfileSpec(p, text), "");
+    EXPECT_FALSE(ApplyProfileText(p, text));
 }
 
 TEST(ProfileBiosFlags, AreTheFlagByteAtPowerOn)
 {
     MachineProfile p;
-    ASSERT_EQ(ApplyProfileSpec(p, "bios-flags=70"), "");
-    Machine machine(p);
+    ASSERT_TRUE(Succeeded(ApplyProfileText(p, "bios-flags=70")));
+    TestMachine machine(p);
     EXPECT_EQ(machine.Peek(0x417), 0x70);
-    Machine standard;
+    TestMachine standard;
     EXPECT_EQ(standard.Peek(0x417), 0x20);
 }
 
 TEST(ProfileHeap, IsTheFreeCountAtProgramStart)
 {
     MachineProfile p;
-    ASSERT_EQ(ApplyProfileSpec(p, "heap=12345"), "");
-    Machine machine(p);
+    ASSERT_TRUE(Succeeded(ApplyProfileText(p, "heap=12345")));
+    TestMachine machine(p);
     machine.StartProgram();
     EXPECT_EQ(MemAvail(), 12345u);
 }

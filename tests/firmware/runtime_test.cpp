@@ -7,7 +7,7 @@
 
 #include "case_name.h"
 #include "host_dir.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "platform/runtime.h"
 #include "text/cp850.h"
 
@@ -29,7 +29,7 @@ protected:
         dir.File("Keyzone.pcx", HostDir::Counting(1000));
         dir.Dir("Dossier");
         p.directory = dir.Root();
-        machine = std::make_unique<Machine>(p);
+        machine = std::make_unique<TestMachine>(p);
         machine->StartProgram();
     }
     uint8_t Open(const std::string& name)
@@ -52,7 +52,7 @@ protected:
         return 0;
     }
     HostDir dir;
-    std::unique_ptr<Machine> machine;
+    std::unique_ptr<TestMachine> machine;
     FileVar file;
 };
 
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Runtime, ReadFaultTest, testing::ValuesIn(ReadFaultCase
 
 TEST(RuntimeHalt, EndsThroughDosWithTheExitCode)
 {
-    Machine machine;
+    TestMachine machine;
     machine.EnableCallLog(true);
     const ProgramEnd end = machine.Run([] { Halt(3); });
     EXPECT_EQ(end.kind, EndKind::Exit);

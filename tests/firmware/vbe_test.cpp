@@ -6,7 +6,7 @@
 
 #include "case_name.h"
 #include "platform/interrupts.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_P(ControllerInfoTest, FillsTheVersionOneLayoutWithTheListedModes)
     MachineProfile profile;
     profile.vbeVersion = c.version;
     profile.modes = c.modes;
-    Machine machine(profile);
+    TestMachine machine(profile);
     machine.StartProgram();
     Scribble(512);
     EXPECT_EQ(Vbe(0x4F00).AX, 0x004F);
@@ -100,7 +100,7 @@ TEST(VbeAbsent, EveryFunctionLeavesAxAndTheBlockAsTheyWere)
 {
     MachineProfile profile;
     profile.vbeVersion = 0;
-    Machine machine(profile);
+    TestMachine machine(profile);
     machine.StartProgram();
     Scribble(256);
     for (uint16_t ax : {0x4F00, 0x4F01, 0x4F03, 0x4F05}) EXPECT_EQ(Vbe(ax, 0x150).AX, ax);
@@ -138,7 +138,7 @@ class ModeInfoTest : public testing::TestWithParam<ModeCase> {};
 TEST_P(ModeInfoTest, FillsTheStandardLayout)
 {
     const ModeCase& c = GetParam();
-    Machine machine;
+    TestMachine machine;
     machine.StartProgram();
     Scribble(256);
     ASSERT_EQ(Vbe(0x4F01, c.mode).AX, 0x004F);
@@ -183,7 +183,7 @@ TEST_P(ModeRefusalTest, AnswersAndWritesNothing)
     const RefusalCase& c = GetParam();
     MachineProfile profile;
     profile.refusedMode = 0x150;
-    Machine machine(profile);
+    TestMachine machine(profile);
     machine.StartProgram();
     Scribble(256);
     EXPECT_EQ(Vbe(0x4F01, c.mode).AX, c.ax);
@@ -200,7 +200,7 @@ TEST(VbeWindowProfile, ShowsInEveryModeInfoBlock)
     profile.windowA = 0x03;
     profile.windowB = 0x05;
     profile.windowFunction = false;
-    Machine machine(profile);
+    TestMachine machine(profile);
     machine.StartProgram();
     ASSERT_EQ(Vbe(0x4F01, 0x101).AX, 0x004F);
     EXPECT_EQ(PeekB(Block + 0x02), 0x03);
@@ -237,7 +237,7 @@ TEST_P(WindowTest, WindowFunctionMovesTheWriteWindow)
     profile.granularityKiB = c.granularityKiB;
     profile.windowA = c.windowA;
     profile.windowB = c.windowB;
-    Machine machine(profile);
+    TestMachine machine(profile);
     machine.StartProgram();
     ASSERT_EQ(Vbe(0x4F01, 0x101).AX, 0x004F);
     const FarPtr winFunc = FarAt(Block + 0x0C);
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Vbe, WindowTest, testing::ValuesIn(WindowCases),
 
 TEST(VbeWindowFunction, KeepsEveryRegisterButAxAndDx)
 {
-    Machine machine;
+    TestMachine machine;
     machine.StartProgram();
     ASSERT_EQ(Vbe(0x4F01, 0x150).AX, 0x004F);
     const FarPtr winFunc = FarAt(Block + 0x0C);
@@ -281,7 +281,7 @@ TEST(VbeWindowFunction, ReadsFollowTheReadWindow)
     MachineProfile profile;
     profile.windowA = 0x03;  // readable
     profile.windowB = 0x05;  // writeable
-    Machine machine(profile);
+    TestMachine machine(profile);
     machine.StartProgram();
     machine.Bus().Vram()[0x30020] = 0x42;
     SetWindow(0, 3);
@@ -294,7 +294,7 @@ TEST(VbeWindowPosition, SetAndGetEachWindowThroughInt10)
 {
     MachineProfile profile;
     profile.windowB = 0x07;
-    Machine machine(profile);
+    TestMachine machine(profile);
     machine.StartProgram();
     EXPECT_EQ(SetWindow(0, 5).AX, 0x004F);
     EXPECT_EQ(SetWindow(1, 9).AX, 0x004F);
@@ -313,7 +313,7 @@ TEST(VbeWindowPosition, SetAndGetEachWindowThroughInt10)
 
 TEST(VbeWindowPosition, StartsAtZero)
 {
-    Machine machine;
+    TestMachine machine;
     machine.StartProgram();
     Regs r;
     r.AX = 0x4F05;
@@ -328,12 +328,12 @@ TEST(VbeWindowFunction, IsNowhereWithoutAVbe)
 {
     MachineProfile profile;
     profile.vbeVersion = 0;
-    Machine machine(profile);
+    TestMachine machine(profile);
     machine.StartProgram();
     // The address a VBE would hand out, taken from a machine that has one.
     FarPtr winFunc;
     {
-        Machine withVbe;
+        TestMachine withVbe;
         withVbe.StartProgram();
         Vbe(0x4F01, 0x150);
         winFunc = FarAt(Block + 0x0C);

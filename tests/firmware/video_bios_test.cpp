@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
-#include "platform/fonts.h"
+#include "pc/fonts.h"
 #include "platform/interrupts.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "platform/ports.h"
 
 namespace {
@@ -37,7 +37,7 @@ class ModeSetTest : public testing::TestWithParam<ModeSetCase> {};
 TEST_P(ModeSetTest, SetsModeCursorPaletteAndClearsAsAsked)
 {
     const ModeSetCase& c = GetParam();
-    Machine machine;
+    TestMachine machine;
     machine.StartProgram();
     for (uint32_t i = 0; i < 4000; ++i) machine.Bus().Text()[i] = 0x41;
     machine.Bus().Vram()[0] = machine.Bus().Vram()[63999] = machine.Bus().Vram()[(256 << 10) - 1] = 0x5A;
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(VideoBios, ModeSetTest, testing::ValuesIn(ModeSetCases)
 
 TEST(VideoBiosPowerOn, StartsInTextModeWithAClearScreen)
 {
-    Machine machine;
+    TestMachine machine;
     EXPECT_EQ(machine.VideoMode(), 0x03);
     EXPECT_EQ(machine.TextMemory()[0], 0x20);
     EXPECT_EQ(machine.TextMemory()[1], 0x07);
@@ -82,7 +82,7 @@ TEST(VideoBiosPowerOn, StartsInTextModeWithAClearScreen)
 
 TEST(VideoBiosModeSet, BringsTheWindowBackToTheFirstBank)
 {
-    Machine machine;
+    TestMachine machine;
     machine.StartProgram();
     Regs r;
     r.AX = 0x4F05;
@@ -97,7 +97,7 @@ TEST(VideoBiosModeSet, BringsTheWindowBackToTheFirstBank)
 
 TEST(VideoBiosFont, GivesTheWholeRomFontAtEsBp)
 {
-    Machine machine;
+    TestMachine machine;
     machine.StartProgram();
     const Regs r = Int10(0x1130, 0x0300);
     const FarPtr font{r.ES, r.BP};
@@ -129,7 +129,7 @@ TEST_P(CurrentModeTest, ReportsStartModeUntilTheFirstModeSet)
     const CurrentModeCase& c = GetParam();
     MachineProfile profile;
     profile.startMode = c.startMode;
-    Machine machine(profile);
+    TestMachine machine(profile);
     machine.StartProgram();
     if (c.modeSet) Int10(c.modeSet);
     const Regs r = Int10(0x4F03);

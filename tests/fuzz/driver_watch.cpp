@@ -6,6 +6,7 @@
 
 #include "gfx13/font.h"
 #include "keyboard/kbd_driver.h"
+#include "platform/loader.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -14,7 +15,6 @@ namespace {
 constexpr FarPtr HookEntry{0x00C0, 0x0100};
 constexpr FarPtr WrapperEntry{0x00C0, 0x0110};
 constexpr uint16_t SetKeyboardVector = 0x2509;
-constexpr uint16_t ProgramCodeSegment = 0x1000;
 
 // Where the viewer shows the last character: its code right-aligned in three cells, its
 // glyph in a fourth, 254 on 255.
@@ -27,11 +27,11 @@ constexpr uint8_t Sentinel = 0x77;
 const char* const FlagNames[10] = {"CtrlDown", "AltDown", "UpperCase", "NumLockOn", "ScrollLockOn",
                                    "InsertOn", "KeyOverrun", "DeadKey", "ExtendedPrefix", "PausePrefix"};
 
-uint8_t Pixel(const Machine& m, int x, int y) { return m.Vram()[std::size_t(y * 320 + x)]; }
+uint8_t Pixel(const TestMachine& m, int x, int y) { return m.Vram()[std::size_t(y * 320 + x)]; }
 
 }  // namespace
 
-DriverWatch::DriverWatch(Machine& machine) : machine_(machine)
+DriverWatch::DriverWatch(TestMachine& machine) : machine_(machine)
 {
     machine_.InstallFirmware(HookEntry, [this](Regs& r) { Hook(r); });
     machine_.InstallFirmware(WrapperEntry, [this](Regs& r) { Interrupt(r); });

@@ -11,12 +11,12 @@
 #include <deque>
 #include <functional>
 
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "tests/fuzz/keyboard_model.h"
 
 class DriverWatch {
 public:
-    explicit DriverWatch(Machine& machine);
+    explicit DriverWatch(TestMachine& machine);
     DriverWatch(const DriverWatch&) = delete;
     DriverWatch& operator=(const DriverWatch&) = delete;
 
@@ -56,7 +56,7 @@ private:
     void ScanCharLine(bool atFrameStart);
     void PlaceSentinel();
 
-    Machine& machine_;
+    TestMachine& machine_;
     KeyboardModel model_;
     FarPtr routine_{};
     bool installed_ = false, removed_ = false;

@@ -10,10 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/program.h"
 #include "app/viewer.h"
-#include "errors/console.h"
-#include "errors/fatal.h"
-#include "gfx13/font.h"
 #include "gfx13/screen13.h"
 #include "keyboard/kbd_driver.h"
 #include "platform/runtime.h"
@@ -35,18 +33,13 @@ bool Verbose()
 class FrameHost : public VirtualHost {
 public:
     std::function<void(uint64_t)> onFrame;
-    void FrameStarted(uint64_t frame) override { onFrame(frame); }
+    void FrameStarted(uint64_t frame, Machine&) override { onFrame(frame); }
 };
 
 // The program as it runs, but for the picture, which the keyboard does not need.
 void Viewer()
 {
-    InitFont8x8();
-    InitScreen13();
-    InitConsole();
-    InitFatalErrors();
-    InitVesa2();
-    InitKeyboardDriver();
+    StartUp();
     SetGraphicsMode();
     DrawLabels();
     InstallKeyboard();
@@ -70,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::size_t count = size - OptionBytes;
 
     FrameHost host;
-    Machine machine(profile, &host);
+    TestMachine machine(profile, host);
     DriverWatch watch(machine);
 
     // The keyboard asks for a byte whenever it is idle, which is at nearly every call the
@@ -122,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         if (quiet >= 3) machine.RequestStop();
     };
 
-    const ProgramEnd end = machine.Run(Viewer);
+    const ProgramEnd end = machine.Run(Program{ClearKeyzoneState, Viewer});
     watch.Finish();
 
     if (end.kind == EndKind::Exit) {

@@ -8,11 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "errors/console.h"
-#include "errors/fatal.h"
-#include "gfx13/font.h"
+#include "app/program.h"
 #include "gfx13/screen13.h"
-#include "keyboard/kbd_driver.h"
 #include "pcx/pcx_image.h"
 #include "text/cp850.h"
 #include "vesa2/vesa2.h"
@@ -98,13 +95,8 @@ PictureMachine::PictureMachine(MachineProfile profile) : machine_(std::move(prof
 std::optional<ProgramEnd> PictureMachine::Boot()
 {
     try {
-        machine_.StartProgram();
-        InitFont8x8();
-        InitScreen13();
-        InitConsole();
-        InitFatalErrors();
-        InitVesa2();
-        InitKeyboardDriver();
+        machine_.StartProgram(ClearKeyzoneState);
+        StartUp();
         SetGraphicsMode();
     } catch (const ProgramEnd& end) {
         return end;

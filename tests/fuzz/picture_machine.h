@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 
 // A folder that lives as long as the process, under /dev/shm when there is one, so that
 // writing a picture per run costs no disk traffic. Removed at exit.
@@ -36,11 +36,11 @@ public:
     // ShowPcxImage on Keyzone.pcx; the end of the program, or nothing when it returned.
     std::optional<ProgramEnd> Show(int16_t x, int16_t y);
 
-    Machine& M() { return machine_; }
+    TestMachine& M() { return machine_; }
     std::vector<uint8_t> Dac() const;
     // A text row as code page 850 bytes, trailing blanks dropped.
     std::string TextRow(int row) const;
 
 private:
-    Machine machine_;
+    TestMachine machine_;
 };

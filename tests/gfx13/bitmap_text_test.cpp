@@ -8,7 +8,7 @@
 #include "gfx13/bitmap_text.h"
 #include "gfx13/font.h"
 #include "gfx13/screen13.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "tests/gfx13/text_oracle.h"
 
 namespace {
@@ -67,12 +67,12 @@ class PlacementTest : public testing::TestWithParam<PlacementCase> {
 protected:
     void SetUp() override
     {
-        machine.StartProgram();
+        machine.StartProgram(ClearGfx13State);
         InitFont8x8();
         InitScreen13();
         SetGraphicsMode();
     }
-    Machine machine;
+    TestMachine machine;
 };
 
 TEST_P(PlacementTest, OpaqueCellsLandWhereTheRulesPutThem)

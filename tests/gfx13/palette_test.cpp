@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "gfx13/palette.h"
-#include "platform/machine.h"
+#include "gfx13/screen13.h"
+#include "pc/test_machine.h"
 #include "platform/ports.h"
 #include "platform/program_data.h"
 
@@ -34,11 +35,11 @@ class SetPaletteRangeTest : public testing::TestWithParam<UploadCase> {
 protected:
     void SetUp() override
     {
-        machine.StartProgram();
+        machine.StartProgram(ClearGfx13State);
         for (unsigned i = 0; i < 768; ++i) PokeB(PaletteTable.Ptr() + i, TableByte(i));
         outb(0x3C6, 0x0F);  // a narrowed mask, to see that every call writes FFh again
     }
-    Machine machine;
+    TestMachine machine;
 };
 
 TEST_P(SetPaletteRangeTest, WritesMaskIndexThenTheTableBytes)

@@ -8,9 +8,9 @@
 
 #include "gfx13/font.h"
 #include "gfx13/screen13.h"
-#include "platform/fonts.h"
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "pc/fonts.h"
+#include "pc/host.h"
+#include "pc/test_machine.h"
 #include "platform/ports.h"
 
 namespace {
@@ -20,31 +20,29 @@ namespace {
 // program reading the status register on the way.
 class WakingHost : public VirtualHost {
 public:
-    Machine* machine = nullptr;
     uint64_t wakeAtNs = UINT64_MAX;
-    void WaitUntil(uint64_t deadlineNs) override
+    void WaitUntil(uint64_t deadlineNs, Machine& machine) override
     {
         if (wakeAtNs < deadlineNs && NowNs() < wakeAtNs) {
-            VirtualHost::WaitUntil(wakeAtNs);
+            VirtualHost::WaitUntil(wakeAtNs, machine);
             wakeAtNs = UINT64_MAX;
-            machine->SendKeyByte(0x1E);
+            machine.SendKeyByte(0x1E);
             return;
         }
-        VirtualHost::WaitUntil(deadlineNs);
+        VirtualHost::WaitUntil(deadlineNs, machine);
     }
 };
 
 class Screen13Test : public testing::Test {
 protected:
-    Screen13Test() { host.machine = &machine; }
     void SetUp() override
     {
-        machine.StartProgram();
+        machine.StartProgram(ClearGfx13State);
         InitFont8x8();
         InitScreen13();
     }
     WakingHost host;
-    Machine machine{MachineProfile{}, &host};
+    TestMachine machine{MachineProfile{}, host};
 };
 
 struct ModeCase {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/far_ptr.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "text/counted_string.h"
 
 namespace text_oracle {
@@ -19,14 +19,14 @@ constexpr uint32_t WindowBytes = 0x10000;
 constexpr int Transparent = -1;
 
 // The window as it is now: the first 64 KiB of video memory.
-inline std::vector<uint8_t> Window(const Machine& m)
+inline std::vector<uint8_t> Window(const TestMachine& m)
 {
     return {m.Vram().begin(), m.Vram().begin() + WindowBytes};
 }
 
 // One line of text cells with its top left pixel at (col, row); col may be negative and
 // row past the bottom: the offset is taken modulo 64 KiB, as the routines form it.
-inline void PaintLine(std::vector<uint8_t>& window, const Machine& m, FarPtr font, int col, int row,
+inline void PaintLine(std::vector<uint8_t>& window, const TestMachine& m, FarPtr font, int col, int row,
                       const uint8_t* chars, int count, uint8_t fg, int bg)
 {
     for (int i = 0; i < count; ++i) {
@@ -42,7 +42,7 @@ inline void PaintLine(std::vector<uint8_t>& window, const Machine& m, FarPtr fon
     }
 }
 
-inline void PaintText(std::vector<uint8_t>& window, const Machine& m, FarPtr font, int col, int row,
+inline void PaintText(std::vector<uint8_t>& window, const TestMachine& m, FarPtr font, int col, int row,
                       const CountedString& s, uint8_t fg, int bg)
 {
     PaintLine(window, m, font, col, row, s.chars, s.length, fg, bg);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/final_state_json.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class EndTest : public testing::TestWithParam<EndCase> {};
 
 TEST_P(EndTest, TellsHowTheRunEnded)
 {
-    Machine machine;
+    TestMachine machine;
     const std::string json = FinalStateJson(machine, GetParam().end);
     EXPECT_TRUE(Has(json, GetParam().endField)) << json;
     EXPECT_TRUE(Has(json, GetParam().codeField)) << json;
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(FinalState, EndTest, testing::ValuesIn(EndCases),
 
 TEST(FinalState, ReadsScreenCursorVectorAndFlags)
 {
-    Machine machine;
+    TestMachine machine;
     machine.Poke(Text, '"');
     machine.Poke(Text + 1, 0xAB);
     machine.Poke(Text + 2, '\\');
@@ -75,7 +75,7 @@ TEST(FinalState, ReadsScreenCursorVectorAndFlags)
 
 TEST(FinalState, PowerOnVectorIsTheBiosRoutineAndTheDacHas256Triples)
 {
-    Machine machine;
+    TestMachine machine;
     const std::string json = FinalStateJson(machine, {EndKind::Exit, 0, {}});
     EXPECT_TRUE(Has(json, "\"vector9_bios\": true,"));
     // Text mode's default palette: register 1 is blue 42, register 255 black.

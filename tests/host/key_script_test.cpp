@@ -15,12 +15,12 @@ TEST(KeyScript, ParsesFramesBytesCommentsAndBlankLines)
         "3\t30 # after the bytes\r\n"
         "   3 ff  \n"
         "1000000000 01";  // the last frame allowed, no newline at the end
-    std::vector<KeyScriptLine> lines;
-    ASSERT_EQ(ParseKeyScript(text, lines), "");
+    const Result<std::vector<KeyScriptLine>> lines = ParseKeyScript(text);
+    ASSERT_TRUE(lines) << lines.error();
     const std::vector<KeyScriptLine> expected = {
         {0, {0x1E, 0x9E}}, {3, {0x30}}, {3, {0xFF}}, {1000000000, {0x01}},
     };
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(*lines, expected);
 }
 
 struct BadScriptCase {
@@ -45,9 +45,9 @@ class BadScriptTest : public testing::TestWithParam<BadScriptCase> {};
 
 TEST_P(BadScriptTest, IsRefusedWithItsLine)
 {
-    std::vector<KeyScriptLine> lines;
-    const std::string error = ParseKeyScript(GetParam().text, lines);
-    EXPECT_EQ(error.rfind(GetParam().error, 0), 0u) << error;
+    const Result<std::vector<KeyScriptLine>> lines = ParseKeyScript(GetParam().text);
+    ASSERT_FALSE(lines);
+    EXPECT_EQ(lines.error().rfind(GetParam().error, 0), 0u) << lines.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyScript, BadScriptTest, testing::ValuesIn(BadScriptCases),

@@ -8,11 +8,11 @@ namespace {
 
 TEST(SimOptions, TakesEveryOptionInBothSpellings)
 {
-    SimOptions o;
-    ASSERT_EQ(ParseSimOptions({"--keys", "k.txt", "--frames=40", "--snapshot", "3:a.png", "--snapshot=40:b:c.png",
-                               "--final-state", "s.json", "--vram=v.bin", "--machine", "vbe=1.2", "--machine=heap=0"},
-                              o),
-              "");
+    const Result<SimOptions> parsed =
+        ParseSimOptions({"--keys", "k.txt", "--frames=40", "--snapshot", "3:a.png", "--snapshot=40:b:c.png",
+                         "--final-state", "s.json", "--vram=v.bin", "--machine", "vbe=1.2", "--machine=heap=0"});
+    ASSERT_TRUE(parsed) << parsed.error();
+    const SimOptions& o = *parsed;
     EXPECT_EQ(o.keysFile, "k.txt");
     EXPECT_EQ(o.stopFrame, 40u);
     ASSERT_EQ(o.snapshots.size(), 2u);
@@ -22,13 +22,14 @@ TEST(SimOptions, TakesEveryOptionInBothSpellings)
     EXPECT_EQ(o.snapshots[1].file, "b:c.png");
     EXPECT_EQ(o.finalStateFile, "s.json");
     EXPECT_EQ(o.vramFile, "v.bin");
-    EXPECT_EQ(o.machineSpecs, (std::vector<std::string>{"vbe=1.2", "heap=0"}));
+    EXPECT_EQ(o.machineProfiles, (std::vector<std::string>{"vbe=1.2", "heap=0"}));
 }
 
 TEST(SimOptions, DefaultsToFrame3000AndNothingWritten)
 {
-    SimOptions o;
-    ASSERT_EQ(ParseSimOptions({}, o), "");
+    const Result<SimOptions> parsed = ParseSimOptions({});
+    ASSERT_TRUE(parsed) << parsed.error();
+    const SimOptions& o = *parsed;
     EXPECT_EQ(o.stopFrame, 3000u);
     EXPECT_FALSE(o.keysFile || o.finalStateFile || o.vramFile);
     EXPECT_TRUE(o.snapshots.empty());
@@ -57,9 +58,9 @@ class BadSimOptionTest : public testing::TestWithParam<BadOptionCase> {};
 
 TEST_P(BadSimOptionTest, IsRefusedByName)
 {
-    SimOptions o;
-    const std::string error = ParseSimOptions(GetParam().args, o);
-    EXPECT_NE(error.find(GetParam().named), std::string::npos) << error;
+    const Result<SimOptions> parsed = ParseSimOptions(GetParam().args);
+    ASSERT_FALSE(parsed);
+    EXPECT_NE(parsed.error().find(GetParam().named), std::string::npos) << parsed.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(SimOptions, BadSimOptionTest, testing::ValuesIn(BadOptionCases),

@@ -11,8 +11,9 @@
 #include "host/screen_state.h"
 #include "host/snapshot_png.h"
 #include "platform/interrupts.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "platform/ports.h"
+#include "tests/common/result_check.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ class ScreenOutputTest : public testing::Test {
 protected:
     void SetUp() override { machine.StartProgram(); }
     void TearDown() override { std::filesystem::remove(path); }
-    Machine machine;
+    TestMachine machine;
     // One file per test: ctest runs the tests of this binary in parallel processes.
     std::string path = testing::TempDir() + "keyzone_" +
                        testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
@@ -93,7 +94,7 @@ TEST_F(ScreenOutputTest, Mode13SnapshotIsIndexedWithTheMaskedWidenedDac)
     machine.Poke(Vram13 + 319, 0x80);
     machine.Poke(Vram13 + 199 * 320 + 319, 0x01);
     machine.Poke(Vram13 + 64000, 0x55);  // past the picture: not shown
-    ASSERT_EQ(WriteSnapshotPng(path, CaptureScreen(machine)), "");
+    ASSERT_TRUE(Succeeded(WriteSnapshotPng(path, CaptureScreen(machine))));
 
     const ReadPng png = Read(path);
     EXPECT_EQ(png.width, 320u);
@@ -119,7 +120,7 @@ TEST_F(ScreenOutputTest, TextSnapshotIsRgbWithTheFontAndTextColours)
     machine.Poke(Text + 3, 0x47);
     machine.Poke(Text + 24 * 160 + 79 * 2, 0xDB);  // last cell, white
     machine.Poke(Text + 24 * 160 + 79 * 2 + 1, 0x0F);
-    ASSERT_EQ(WriteSnapshotPng(path, CaptureScreen(machine)), "");
+    ASSERT_TRUE(Succeeded(WriteSnapshotPng(path, CaptureScreen(machine))));
 
     const ReadPng png = Read(path);
     EXPECT_EQ(png.width, 640u);
@@ -140,8 +141,9 @@ TEST_F(ScreenOutputTest, TextSnapshotIsRgbWithTheFontAndTextColours)
 
 TEST_F(ScreenOutputTest, UnwritableSnapshotSaysWhy)
 {
-    const std::string error = WriteSnapshotPng("/nonexistent-dir/x.png", CaptureScreen(machine));
-    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
+    const Status written = WriteSnapshotPng("/nonexistent-dir/x.png", CaptureScreen(machine));
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().find("/nonexistent-dir/x.png"), std::string::npos) << written.error();
 }
 
 TEST_F(ScreenOutputTest, PresentIsDueOnlyWhenWhatIsShownChangedValue)

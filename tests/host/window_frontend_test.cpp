@@ -10,13 +10,15 @@ namespace {
 
 TEST(WindowOptions, TakesKeyLogAndMachineAndRefusesTheRest)
 {
-    WindowOptions o;
-    ASSERT_EQ(ParseWindowOptions({"--key-log=keys.log", "--machine", "vbe=none"}, o), "");
-    EXPECT_EQ(o.keyLogFile, "keys.log");
-    EXPECT_EQ(o.machineSpecs, std::vector<std::string>{"vbe=none"});
-    EXPECT_NE(ParseWindowOptions({"--frames", "3"}, o).find("--frames"), std::string::npos);
-    EXPECT_NE(ParseWindowOptions({"--key-log"}, o).find("--key-log"), std::string::npos);
-    EXPECT_NE(ParseWindowOptions({"--machine="}, o).find("--machine"), std::string::npos);
+    const Result<WindowOptions> o = ParseWindowOptions({"--key-log=keys.log", "--machine", "vbe=none"});
+    ASSERT_TRUE(o) << o.error();
+    EXPECT_EQ(o->keyLogFile, "keys.log");
+    EXPECT_EQ(o->machineProfiles, std::vector<std::string>{"vbe=none"});
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--frames", "3"}, {"--key-log"}, {"--machine="}}) {
+        const Result<WindowOptions> refused = ParseWindowOptions(bad);
+        ASSERT_FALSE(refused) << bad[0];
+        EXPECT_NE(refused.error().find(bad[0].substr(0, bad[0].find('='))), std::string::npos) << refused.error();
+    }
 }
 
 TEST(KeyLog, LinesAreUpperCaseHexBytes)

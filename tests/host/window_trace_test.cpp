@@ -11,18 +11,22 @@
 #include "host/trace_log.h"
 #include "host/wait_step.h"
 #include "host/window_options.h"
+#include "tests/common/result_check.h"
 
 namespace {
 
 TEST(WindowOptions, TakesTraceInBothSpellings)
 {
-    WindowOptions o;
-    ASSERT_EQ(ParseWindowOptions({"--trace", "run.trace"}, o), "");
-    EXPECT_EQ(o.traceFile, "run.trace");
-    ASSERT_EQ(ParseWindowOptions({"--trace=b.trace", "--key-log", "k.log"}, o), "");
-    EXPECT_EQ(o.traceFile, "b.trace");
-    EXPECT_EQ(o.keyLogFile, "k.log");
-    EXPECT_NE(ParseWindowOptions({"--trace"}, o).find("--trace"), std::string::npos);
+    const Result<WindowOptions> spaced = ParseWindowOptions({"--trace", "run.trace"});
+    ASSERT_TRUE(spaced) << spaced.error();
+    EXPECT_EQ(spaced->traceFile, "run.trace");
+    const Result<WindowOptions> joined = ParseWindowOptions({"--trace=b.trace", "--key-log", "k.log"});
+    ASSERT_TRUE(joined) << joined.error();
+    EXPECT_EQ(joined->traceFile, "b.trace");
+    EXPECT_EQ(joined->keyLogFile, "k.log");
+    const Result<WindowOptions> missing = ParseWindowOptions({"--trace"});
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("--trace"), std::string::npos);
 }
 
 struct IndexCase {
@@ -79,7 +83,7 @@ protected:
 
 TEST_F(TraceLogTest, PresentListsTheChangesItShowsFirstAndOnlyOnce)
 {
-    ASSERT_EQ(trace.Open(path), "");
+    ASSERT_TRUE(Succeeded(trace.Open(path)));
     ScreenState s = Picture();
     Paint(s, 42, 63, 0, 0);
     trace.Key(100, {0x2A}, KeyAction::Press);
@@ -97,7 +101,7 @@ TEST_F(TraceLogTest, PresentListsTheChangesItShowsFirstAndOnlyOnce)
 
 TEST_F(TraceLogTest, ChangeOvertakenBeforeItShowedIsNeverListed)
 {
-    ASSERT_EQ(trace.Open(path), "");
+    ASSERT_TRUE(Succeeded(trace.Open(path)));
     ScreenState s = Picture();
     Paint(s, 16, 63, 0, 0);
     Paint(s, 29, 0, 63, 0);
@@ -111,7 +115,7 @@ TEST_F(TraceLogTest, ChangeOvertakenBeforeItShowedIsNeverListed)
 
 TEST_F(TraceLogTest, RepeatsOtherKeysAndTheTextScreenShowNothing)
 {
-    ASSERT_EQ(trace.Open(path), "");
+    ASSERT_TRUE(Succeeded(trace.Open(path)));
     ScreenState text;  // mode 3: its DAC says nothing about keys
     Paint(text, 42, 0, 63, 0);
     trace.Key(10, {0x2A}, KeyAction::Press);
@@ -131,8 +135,9 @@ TEST(TraceLog, ClosedTraceWritesNothingAndUnwritablePathIsNamed)
     EXPECT_FALSE(trace.IsOpen());
     trace.Key(1, {0x10}, KeyAction::Press);  // must not crash without a file
     trace.Presented(2, ScreenState{});
-    const std::string error = trace.Open("/nonexistent-dir/x.trace");
-    EXPECT_NE(error.find("/nonexistent-dir/x.trace"), std::string::npos);
+    const Status opened = trace.Open("/nonexistent-dir/x.trace");
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.error().find("/nonexistent-dir/x.trace"), std::string::npos);
     EXPECT_FALSE(trace.IsOpen());
 }
 

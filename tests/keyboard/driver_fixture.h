@@ -8,21 +8,17 @@
 #include <vector>
 
 #include "keyboard/kbd_driver.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "platform/ports.h"
 
 // A virtual clock that stops the program once a wait has lasted a virtual second: a wait
 // that nothing can end fails the test instead of hanging it.
 class HangGuard : public VirtualHost {
 public:
-    void Watch(Machine* machine) { machine_ = machine; }
-    void FrameStarted(uint64_t frame) override
+    void FrameStarted(uint64_t frame, Machine& machine) override
     {
-        if (frame >= FramesPerSecond && machine_) machine_->RequestStop();
+        if (frame >= FramesPerSecond) machine.RequestStop();
     }
-
-private:
-    Machine* machine_ = nullptr;
 };
 
 inline MachineProfile WithBiosFlags(uint8_t flags)
@@ -35,10 +31,9 @@ inline MachineProfile WithBiosFlags(uint8_t flags)
 class DriverTest : public testing::Test {
 protected:
     // No lock on at power-on, so every flag starts at 0 unless a test says otherwise.
-    explicit DriverTest(uint8_t biosFlags = 0x00) : machine_(WithBiosFlags(biosFlags), &clock_)
+    explicit DriverTest(uint8_t biosFlags = 0x00) : machine_(WithBiosFlags(biosFlags), clock_)
     {
-        clock_.Watch(&machine_);
-        machine_.StartProgram();
+        machine_.StartProgram(ClearKbdDriverState);
         InitKeyboardDriver();
     }
 
@@ -71,5 +66,5 @@ protected:
     }
 
     HangGuard clock_;
-    Machine machine_;
+    TestMachine machine_;
 };

@@ -7,7 +7,7 @@
 
 #include "driver_fixture.h"
 #include "keyboard/kbd_driver.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "platform/ports.h"
 
 // The case tables name only the fields that differ from the all-zero state.

@@ -9,7 +9,7 @@
 #include "keyboard/int_vectors.h"
 #include "keyboard/kbd_driver.h"
 #include "platform/interrupts.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST_F(DriverTest, StartUpStepForgetsAnyInstallation)
 
 // ---- GetVector and SetVector -------------------------------------------------------------
 
-std::vector<uint8_t> VectorTable(const Machine& m)
+std::vector<uint8_t> VectorTable(const TestMachine& m)
 {
     std::vector<uint8_t> table;
     for (uint32_t a = 0; a < 1024; ++a) table.push_back(m.Peek(a));

@@ -20,7 +20,7 @@
 #include "gfx13/screen13.h"
 #include "pcx/pcx_image.h"
 #include "pcx/pcx_reader.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "tests/common/program_run.h"
 #include "platform/runtime.h"
 #include "text/cp850.h"
@@ -107,7 +107,12 @@ protected:
     {
         profile.directory = dir_.string();
         machine_.emplace(std::move(profile));
-        machine_->StartProgram();
+        machine_->StartProgram([] {
+            ClearPcxState();
+            ClearVesa2State();
+            ClearGfx13State();
+            ClearErrorsState();
+        });
         InitFont8x8();
         InitScreen13();
         InitConsole();
@@ -120,7 +125,7 @@ protected:
         Boot(std::move(profile));
         SetGraphicsMode();
     }
-    Machine& M() { return *machine_; }
+    TestMachine& M() { return *machine_; }
 
     void WriteFile(const std::string& name, const Bytes& bytes) const
     {
@@ -137,6 +142,6 @@ protected:
     const std::vector<uint8_t>& Vram() const { return machine_->Vram(); }
     Bytes DacBytes() const { return Bytes(machine_->VgaState().Dac(), machine_->VgaState().Dac() + 768); }
 
-    std::optional<Machine> machine_;
+    std::optional<TestMachine> machine_;
     std::filesystem::path dir_;
 };

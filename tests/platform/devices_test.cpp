@@ -2,7 +2,7 @@
 // keyboard's buffer and its overrun byte.
 #include <gtest/gtest.h>
 
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "platform/ports.h"
 
 namespace {
@@ -10,7 +10,7 @@ namespace {
 class DeviceTest : public testing::Test {
 protected:
     void SetUp() override { machine.StartProgram(); }
-    Machine machine;
+    TestMachine machine;
 };
 
 TEST_F(DeviceTest, DacStepsAfterEachBlueAndWrapsAt255)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/interrupts.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "platform/ports.h"
 
 namespace {
@@ -34,7 +34,7 @@ protected:
         machine.StartProgram();
         machine.WriteVector(9, RoutineAddress(TestKeyboardRoutine));
     }
-    Machine machine;
+    TestMachine machine;
 };
 
 TEST_F(InterruptTest, TakenAtTheNextPlatformCallOnlyWithTheFlagSet)
@@ -169,7 +169,7 @@ TEST(BiosKeyboard, KeepsTheFlagByteAtPowerOn)
 {
     MachineProfile profile;
     profile.biosFlags = 0x20;
-    Machine machine(profile);
+    TestMachine machine(profile);
     machine.StartProgram();
     EXPECT_TRUE(machine.VectorIsBios(9));
     for (uint8_t b : {0x3A, 0xBA, 0x2A, 0x46, 0xC6, 0x45, 0xC5}) machine.SendKeyByte(b);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/far_ptr.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "platform/program_data.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 class MemoryTest : public testing::Test {
 protected:
     void SetUp() override { machine.StartProgram(); }
-    Machine machine;
+    TestMachine machine;
 };
 
 TEST_F(MemoryTest, OffsetArithmeticWrapsInsideTheSegment)

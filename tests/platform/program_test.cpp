@@ -2,33 +2,38 @@
 // and the one exception that carries the end of a run.
 #include <gtest/gtest.h>
 
+#include "pc/test_machine.h"
 #include "platform/far_ptr.h"
-#include "platform/machine.h"
-#include "platform/module_state.h"
 #include "platform/program_data.h"
 
 namespace {
 
 uint8_t SomeModuleByte;
 void ClearSomeModule() { SomeModuleByte = 0; }
-ModuleStateReset SomeModuleReset{ClearSomeModule};
 DataBlock SomeRecord{"TestProgramRecord", 16};
 
-TEST(ProgramStart, ZeroesModuleStateAndDataRecords)
+TEST(ProgramStart, RunsTheClearingStepAndZeroesTheDataSegmentBeforeTheBody)
 {
-    Machine machine;
+    TestMachine machine;
     SomeModuleByte = 42;
-    machine.StartProgram();
-    PokeB(SomeRecord.Ptr() + 3, 9);
-    SomeModuleByte = 7;
-    machine.StartProgram();
-    EXPECT_EQ(SomeModuleByte, 0);
-    EXPECT_EQ(PeekB(SomeRecord.Ptr() + 3), 0);
+    uint8_t seenByte = 99, seenRecord = 99;
+    const Program program{ClearSomeModule, [&] {
+                              seenByte = SomeModuleByte;
+                              seenRecord = PeekB(SomeRecord.Ptr() + 3);
+                              SomeModuleByte = 7;
+                              PokeB(SomeRecord.Ptr() + 3, 9);
+                          }};
+    machine.Run(program);
+    EXPECT_EQ(seenByte, 0);
+    EXPECT_EQ(seenRecord, 0);
+    machine.Run(program);
+    EXPECT_EQ(seenByte, 0) << "the second start clears what the first run left";
+    EXPECT_EQ(seenRecord, 0);
 }
 
 TEST(ProgramEnd, RunReportsHowTheProgramEnded)
 {
-    Machine machine;
+    TestMachine machine;
     const ProgramEnd fell = machine.Run([] {});
     EXPECT_EQ(fell.kind, EndKind::Exit);
     EXPECT_EQ(fell.code, 0);
@@ -39,7 +44,7 @@ TEST(ProgramEnd, RunReportsHowTheProgramEnded)
 
 TEST(ProgramEnd, EndPassesThroughTheProgramsCode)
 {
-    Machine machine;
+    TestMachine machine;
     bool after = false;
     const ProgramEnd end = machine.Run([&] {
         machine.End(EndKind::Exit, 3);
@@ -49,14 +54,17 @@ TEST(ProgramEnd, EndPassesThroughTheProgramsCode)
     EXPECT_EQ(end.code, 3);
 }
 
-TEST(MachineLifetime, TheNewestMachineIsTheCurrentOne)
+TEST(MachineLifetime, TheNewestMachineIsTheOneTheProgramTouches)
 {
-    Machine outer;
+    TestMachine outer;
     {
-        Machine inner;
-        EXPECT_EQ(&Machine::Current(), &inner);
+        TestMachine inner;
+        PokeB(FarPtr{0x5000, 0}, 0x11);
+        EXPECT_EQ(inner.Peek(0x50000), 0x11);
+        EXPECT_EQ(outer.Peek(0x50000), 0x00);
     }
-    EXPECT_EQ(&Machine::Current(), &outer);
+    PokeB(FarPtr{0x5000, 0}, 0x22);
+    EXPECT_EQ(outer.Peek(0x50000), 0x22) << "the outer machine is back once the inner one is gone";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/interrupts.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "platform/ports.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr uint8_t Retrace = 0x08;
 
 class RecordingHost : public VirtualHost {
 public:
-    void FrameStarted(uint64_t frame) override { frames.push_back({frame, NowNs()}); }
+    void FrameStarted(uint64_t frame, Machine&) override { frames.push_back({frame, NowNs()}); }
     struct Start {
         uint64_t frame, ns;
     };
@@ -26,7 +26,7 @@ class FrameClockTest : public testing::Test {
 protected:
     void SetUp() override { machine.StartProgram(); }
     RecordingHost host;
-    Machine machine{MachineProfile{}, &host};
+    TestMachine machine{MachineProfile{}, host};
 };
 
 TEST_F(FrameClockTest, RepeatedReadSleepsToTheNextEdge)
@@ -41,7 +41,7 @@ TEST_F(FrameClockTest, RepeatedReadSleepsToTheNextEdge)
 
 TEST_F(FrameClockTest, ReadDuringARetraceReportsItAtOnce)
 {
-    host.WaitUntil(FrameStartNs(2) - RetraceNs / 2);
+    host.WaitUntil(FrameStartNs(2) - RetraceNs / 2, machine);
     EXPECT_EQ(inb(InputStatus) & Retrace, Retrace);
     EXPECT_EQ(host.NowNs(), FrameStartNs(2) - RetraceNs / 2);
 }
@@ -49,7 +49,7 @@ TEST_F(FrameClockTest, ReadDuringARetraceReportsItAtOnce)
 TEST_F(FrameClockTest, AnEdgePassedSinceTheLastReadIsNotSleptThrough)
 {
     EXPECT_EQ(inb(InputStatus) & Retrace, 0);
-    host.WaitUntil(FrameStartNs(3) + 10);  // two whole retraces went by unseen
+    host.WaitUntil(FrameStartNs(3) + 10, machine);  // two whole retraces went by unseen
     EXPECT_EQ(inb(InputStatus) & Retrace, 0);
     EXPECT_EQ(host.NowNs(), FrameStartNs(3) + 10);
 }

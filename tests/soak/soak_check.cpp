@@ -1,6 +1,6 @@
 // tests/soak/soak_check.cpp: keyzone-sim with a witness inside. The runner is keyzone-sim's
 // own (SimMain: the same options, key script, virtual clock and outputs), the program is
-// the whole KeyzoneProgram, and DriverWatch follows every key byte into the driver and
+// the whole Keyzone program, and DriverWatch follows every key byte into the driver and
 // every character onto the screen. The characters shown are compared, as they come, with
 // the list the script generator wrote; the process's resident memory is sampled every few
 // virtual seconds. Nothing is kept per byte or per character, so a long run stays small.
@@ -19,7 +19,7 @@
 #include "host/run_end.h"
 #include "host/sim_main.h"
 #include "keyboard/kbd_driver.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "tests/fuzz/driver_watch.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -74,8 +74,14 @@ int main(int argc, char** argv)
     std::vector<char*> simArgs{argv[0]};
     for (int i = 2; i < argc; ++i) simArgs.push_back(argv[i]);
 
-    const int status = SimMain(int(simArgs.size()), simArgs.data(), [&] {
-        Machine& machine = Machine::Current();
+    TestMachine* built = nullptr;
+    const MachineMaker make = [&](const MachineProfile& profile, Host& host) {
+        auto machine = std::make_unique<TestMachine>(profile, host);
+        built = machine.get();
+        return std::unique_ptr<Machine>(std::move(machine));
+    };
+    const auto body = [&] {
+        TestMachine& machine = *built;
         DriverWatch watch(machine);
         watch.onShown = [&](uint8_t c) {
             int want = -1;
@@ -90,7 +96,7 @@ int main(int argc, char** argv)
         // The checks that need the run's end run on the way out, however it ends.
         struct AtEnd {
             DriverWatch& watch;
-            Machine& machine;
+            TestMachine& machine;
             Figures& figures;
             ~AtEnd()
             {
@@ -103,8 +109,9 @@ int main(int argc, char** argv)
                 figures.frame = machine.Frame();
             }
         } atEnd{watch, machine, figures};
-        KeyzoneProgram();
-    });
+        KeyzoneMain();
+    };
+    const int status = SimMain(int(simArgs.size()), simArgs.data(), Program{ClearKeyzoneState, body}, make);
 
     int more = 0;
     while (expected >> more) FUZZ_FAIL("typed character %llu (%d) was never shown", (unsigned long long)expectedCount + 1, more);

@@ -14,7 +14,7 @@
 #include "errors/console.h"
 #include "errors/fatal.h"
 #include "platform/interrupts.h"
-#include "platform/machine.h"
+#include "pc/test_machine.h"
 #include "tests/common/program_run.h"
 #include "text/cp850.h"
 #include "vesa2/row_writer.h"
@@ -43,11 +43,14 @@ protected:
     void Boot(MachineProfile profile = {})
     {
         machine_.emplace(std::move(profile));
-        machine_->StartProgram();
+        machine_->StartProgram([] {
+            ClearVesa2State();
+            ClearErrorsState();
+        });
         InitConsole();
         InitFatalErrors();
     }
-    Machine& M() { return *machine_; }
+    TestMachine& M() { return *machine_; }
 
         static std::optional<ProgramEnd> EndOf(const std::function<void()>& body) { return ::EndOf(body); }
 
@@ -94,7 +97,7 @@ protected:
         Intr(0x10, r);
     }
 
-    std::optional<Machine> machine_;
+    std::optional<TestMachine> machine_;
     std::vector<WindowCall> windowCalls_;
 };
 

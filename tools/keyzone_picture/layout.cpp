@@ -2,6 +2,7 @@
 // keep an edited layout drawable.
 #include "tools/keyzone_picture/layout.h"
 
+#include "app/viewer_colours.h"
 #include "tools/keyzone_picture/legend.h"
 
 namespace {
@@ -55,7 +56,7 @@ std::vector<std::string> CheckLayout(std::span<const KeyCap> keys)
     std::vector<std::string> problems;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const KeyCap& key = keys[i];
-        if (key.index < 1 || key.index > 222)
+        if (key.index < FirstKeyIndex || key.index > LastKeyIndex)
             problems.push_back(Name(key) + ": index outside 1 to 222, the entries the viewer recolours");
         if (key.w == 0 || key.h == 0 || key.x + key.w > Columns || key.y + key.h > Rows)
             problems.push_back(Name(key) + ": outside the keyboard");

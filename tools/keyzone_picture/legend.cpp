@@ -1,7 +1,7 @@
 // tools/keyzone_picture/legend.cpp: measuring and placing legends in the ROM's 8x8 font.
 #include "tools/keyzone_picture/legend.h"
 
-#include "platform/fonts.h"
+#include "pc/fonts.h"
 
 bool GlyphPixel(uint8_t c, int col, int row)
 {

@@ -3,14 +3,7 @@
 
 namespace {
 
-struct Dac {
-    uint8_t r, g, b;
-};
-
-// The viewer's key-up red and its Pause yellow: with these the first frame of the viewer
-// shows what the picture already showed, so nothing flashes when it starts.
-constexpr Dac KeyUp{63, 0, 0};
-constexpr Dac PauseOff{63, 63, 0};
+using Dac = DacTriple;
 
 // The background is a middle blue, dark enough for white and yellow texts and light enough
 // for the black prompt; the ON yellow stands apart from the white of "off".
@@ -24,9 +17,9 @@ void Put(std::array<uint8_t, 768>& palette, unsigned index, Dac c)
 {
     // The viewer shifts each byte right by 2; widening v to v * 4 + v / 16 gives that back
     // exactly and lets other viewers show the full 0 to 255 range.
-    palette[3 * index + 0] = static_cast<uint8_t>(c.r << 2 | c.r >> 4);
-    palette[3 * index + 1] = static_cast<uint8_t>(c.g << 2 | c.g >> 4);
-    palette[3 * index + 2] = static_cast<uint8_t>(c.b << 2 | c.b >> 4);
+    palette[3 * index + 0] = static_cast<uint8_t>(c.red << 2 | c.red >> 4);
+    palette[3 * index + 1] = static_cast<uint8_t>(c.green << 2 | c.green >> 4);
+    palette[3 * index + 2] = static_cast<uint8_t>(c.blue << 2 | c.blue >> 4);
 }
 
 }  // namespace
@@ -34,8 +27,10 @@ void Put(std::array<uint8_t, 768>& palette, unsigned index, Dac c)
 std::array<uint8_t, 768> KeyzonePalette()
 {
     std::array<uint8_t, 768> palette{};
-    for (unsigned i = 1; i <= 222; ++i) Put(palette, i, KeyUp);
-    Put(palette, 100, PauseOff);
+    // The viewer's key-up red and its Pause yellow: with these the first frame of the
+    // viewer shows what the picture already showed, so nothing flashes when it starts.
+    for (unsigned i = FirstKeyIndex; i <= LastKeyIndex; ++i) Put(palette, i, KeyUpColour);
+    Put(palette, PauseColourIndex, PauseOffColour);
     Put(palette, PromptColour, Black);
     Put(palette, CaseColour, Case);
     Put(palette, LegendColour, Black);

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 
-constexpr uint8_t PromptColour = 0;        // "Pressez une touche"; behind "TAMPON PLEIN"
-constexpr uint8_t CaseColour = 251;        // the keyboard's body and the gaps between keys
-constexpr uint8_t LegendColour = 252;      // key legends, on red and on green keys
-constexpr uint8_t LockOnColour = 253;      // "ON "
-constexpr uint8_t LabelColour = 254;       // the labels, "off", the character line, "TAMPON PLEIN"
-constexpr uint8_t BackgroundColour = 255;  // around the keyboard, and behind the lock values
+#include "app/viewer_colours.h"
+
+constexpr uint8_t PromptColour = PromptInk;        // "Pressez une touche"; behind "TAMPON PLEIN"
+constexpr uint8_t CaseColour = 251;                // the keyboard's body and the gaps between keys
+constexpr uint8_t LegendColour = 252;              // key legends, on red and on green keys
+constexpr uint8_t LockOnColour = LockOnInk;        // "ON "
+constexpr uint8_t LabelColour = LabelInk;          // the labels, "off", the character line, "TAMPON PLEIN"
+constexpr uint8_t BackgroundColour = ValuePaper;   // around the keyboard, and behind the lock values
 
 // 768 bytes, red, green and blue per entry, 0 to 255 as the file stores them.
 std::array<uint8_t, 768> KeyzonePalette();

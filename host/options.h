@@ -1,0 +1,24 @@
+// host/options.h: the command line of both frontends, read by one parser: every option is
+// checked before anything runs. An option takes its value as the next argument or after
+// "=" ("--frames=100"); a flag takes none.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/result.h"
+
+struct OptionRule {
+    std::vector<std::string_view> names;                     // "--help", "-h"
+    std::function<Status(const std::string& value)> take;    // for an option with a value
+    std::function<void()> set;                               // for a flag
+};
+
+// The usual ways to take a value: keep the last one given, or every one in order.
+std::function<Status(const std::string&)> StoreIn(std::optional<std::string>& slot);
+std::function<Status(const std::string&)> AppendTo(std::vector<std::string>& list);
+
+// args without the program name. A failure is one line naming the bad option.
+Status ParseOptions(const std::vector<std::string>& args, const std::vector<OptionRule>& rules);

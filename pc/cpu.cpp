@@ -1,0 +1,167 @@
+// pc/cpu.cpp: the CPU's side of the emulated PC: where interrupts are taken, how INT and
+// far calls find their routine, and the entry of every call the program makes.
+#include <algorithm>
+#include <cstdio>
+
+#include "pc/pc.h"
+#include "platform/loader.h"
+
+namespace {
+
+constexpr uint16_t FirstRoutineOffset = 0x0100, RoutineSpacing = 0x10;
+constexpr int FirstIrqVector = 8;  // the BIOS programs the master controller's base there
+
+constexpr uint32_t Key(FarPtr p) { return uint32_t(p.seg) << 16 | p.off; }
+
+std::string Address(FarPtr p)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X:%04X", p.seg, p.off);
+    return text;
+}
+
+// Marks a program routine as running for as long as it runs, even when it ends the program.
+class Running {
+public:
+    Running(std::vector<uint32_t>& list, uint32_t key) : list_(list) { list_.push_back(key); }
+    ~Running() { list_.pop_back(); }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    std::vector<uint32_t>& list_;
+};
+
+}  // namespace
+
+void Pc::Log(CallKind kind, uint16_t port, uint16_t value)
+{
+    if (logging_) log_.push_back({kind, port, value});
+}
+
+// At every entry of the door: hands the keyboard's next byte on, takes one pending interrupt.
+void Pc::TakeInterrupt()
+{
+    if (keyboard_.Pump(pic_.InService(1))) pic_.Raise(1);
+    if (interruptFlag_ && pic_.HasDeliverable()) Deliver();
+}
+
+void Pc::Deliver()
+{
+    const int irq = pic_.Acknowledge();
+    const auto vector = static_cast<uint8_t>(FirstIrqVector + irq);
+    Log(CallKind::IrqEnter, uint16_t(irq), 0);
+    // The CPU clears the flag on the way in; IRET gives back the flag the program had.
+    const bool flag = interruptFlag_;
+    interruptFlag_ = false;
+    Regs r;
+    Dispatch(Vector(vector), r, "IRQ");
+    interruptFlag_ = flag;
+    Log(CallKind::IrqLeave, uint16_t(irq), 0);
+}
+
+void Pc::Dispatch(FarPtr target, Regs& r, const char* how)
+{
+    const auto fw = firmware_.find(Key(target));
+    if (fw != firmware_.end()) {
+        fw->second(r);
+        return;
+    }
+    if (target.seg == ProgramCodeSegment && target.off >= FirstRoutineOffset &&
+        (target.off - FirstRoutineOffset) % RoutineSpacing == 0) {
+        const std::size_t index = (target.off - FirstRoutineOffset) / RoutineSpacing;
+        if (index < routines_.size()) {
+            const uint32_t key = Key(target);
+            if (std::find(runningRoutines_.begin(), runningRoutines_.end(), key) != runningRoutines_.end())
+                Fault(std::string(how) + " entered the routine at " + Address(target) + " again while it runs");
+            Running running(runningRoutines_, key);
+            routines_[index]();
+            return;
+        }
+    }
+    Fault(std::string(how) + " through " + Address(target) + ", which names no routine");
+}
+
+FarPtr Pc::AddressOf(InterruptRoutine routine)
+{
+    auto it = std::find(routines_.begin(), routines_.end(), routine);
+    if (it == routines_.end()) it = routines_.insert(routines_.end(), routine);
+    const auto index = static_cast<uint16_t>(it - routines_.begin());
+    return {ProgramCodeSegment, static_cast<uint16_t>(FirstRoutineOffset + index * RoutineSpacing)};
+}
+
+void Pc::Interrupt(uint8_t vector, Regs& r)
+{
+    TakeInterrupt();
+    Log(CallKind::Int, vector, r.AX);
+    const bool flag = interruptFlag_;
+    interruptFlag_ = false;
+    Dispatch(Vector(vector), r, "INT");
+    interruptFlag_ = flag;
+}
+
+void Pc::CallFar(FarPtr target, Regs& r)
+{
+    TakeInterrupt();
+    Log(CallKind::FarCall, 0, r.AX);
+    Dispatch(target, r, "far call");
+}
+
+void Pc::Cli()
+{
+    TakeInterrupt();
+    Log(CallKind::Cli, 0, 0);
+    interruptFlag_ = false;
+}
+
+void Pc::Sti()
+{
+    // Whatever is pending is taken at the next call, never on the way out of sti.
+    TakeInterrupt();
+    Log(CallKind::Sti, 0, 0);
+    interruptFlag_ = true;
+}
+
+void Pc::Hlt()
+{
+    Log(CallKind::Hlt, 0, 0);
+    if (!interruptFlag_) Fault("hlt with interrupts disabled would never wake");
+    Sleep(UINT64_MAX, true);
+}
+
+uint8_t Pc::In(uint16_t port)
+{
+    TakeInterrupt();
+    const uint8_t value = PortIn(port);
+    Log(CallKind::In, port, value);
+    return value;
+}
+
+void Pc::Out(uint16_t port, uint8_t value)
+{
+    TakeInterrupt();
+    Log(CallKind::Out, port, value);
+    PortOut(port, value);
+}
+
+void Pc::OutWord(uint16_t port, uint16_t value)
+{
+    TakeInterrupt();
+    Log(CallKind::OutW, port, value);
+    PortOut(port, Lo(value));
+    PortOut(static_cast<uint16_t>(port + 1), Hi(value));
+}
+
+uint32_t Pc::ReadMemory(FarPtr p, int bytes)
+{
+    TakeInterrupt();
+    uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) value |= uint32_t(bus_.Read((p + uint32_t(i)).Linear())) << (8 * i);
+    return value;
+}
+
+void Pc::WriteMemory(FarPtr p, uint32_t value, int bytes)
+{
+    TakeInterrupt();
+    for (int i = 0; i < bytes; ++i) bus_.Write((p + uint32_t(i)).Linear(), uint8_t(value >> (8 * i)));
+}

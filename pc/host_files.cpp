@@ -1,0 +1,170 @@
+// pc/host_files.cpp: DOS looks names up without regard to case, in code page 850;
+// the host keeps UTF-8 names whose case matters. Each component is matched against the
+// host directory's own entries, so no DOS name can reach outside the root.
+#include "pc/host_files.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "text/cp850_table.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// DOS's upper-case table for code page 850: ASCII and the accented Latin-1 letters.
+char32_t Fold(char32_t c)
+{
+    if (c >= U'a' && c <= U'z') return c - 32;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    if (c == 0xFF) return 0x178;
+    return c;
+}
+
+std::u32string FoldedCp850(std::string_view bytes)
+{
+    std::u32string out;
+    for (char b : bytes) out.push_back(Fold(Cp850Glyphs[static_cast<unsigned char>(b)]));
+    return out;
+}
+
+std::optional<std::u32string> FoldedUtf8(std::string_view s)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const std::size_t extra = lead < 0x80            ? 0
+                                  : (lead & 0xE0) == 0xC0 ? 1
+                                  : (lead & 0xF0) == 0xE0 ? 2
+                                  : (lead & 0xF8) == 0xF0 ? 3
+                                                          : 4;
+        if (extra > 3 || i + extra >= s.size()) return std::nullopt;
+        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(s[i + k]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            c = c << 6 | (next & 0x3F);
+        }
+        out.push_back(Fold(c));
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::string Utf8OfCp850(std::string_view bytes)
+{
+    std::string out;
+    for (char b : bytes) {
+        const char32_t c = Cp850Glyphs[static_cast<unsigned char>(b)];
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | c >> 6));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xE0 | c >> 12));
+            out.push_back(char(0x80 | (c >> 6 & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// The entry of dir that component names: the one spelt exactly so if there is one, else
+// the first in byte order of those equal but for case, so the choice never depends on the
+// order in which the host lists them.
+struct Match {
+    std::optional<std::string> entry;
+    bool unreadable = false;
+};
+
+Match FindEntry(const fs::path& dir, std::string_view component)
+{
+    const std::string exact = Utf8OfCp850(component);
+    const std::u32string wanted = FoldedCp850(component);
+    Match match;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) {
+        match.unreadable = ec == std::errc::permission_denied;
+        return match;
+    }
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const std::string name = it->path().filename().string();
+        if (name == exact) {
+            match.entry = name;
+            return match;
+        }
+        const auto folded = FoldedUtf8(name);
+        if (folded && *folded == wanted && (!match.entry || name < *match.entry)) match.entry = name;
+    }
+    return match;
+}
+
+std::vector<std::string_view> Components(std::string_view name)
+{
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t slash = name.find('\\');
+        parts.push_back(name.substr(0, slash));
+        if (slash == std::string_view::npos) return parts;
+        name.remove_prefix(slash + 1);
+    }
+}
+
+}  // namespace
+
+HostFile FindHostFile(const std::string& root, std::string_view name)
+{
+    if (name.size() >= 2 && name[1] == ':') {
+        if (name[0] != 'C' && name[0] != 'c') return {{}, DosPathNotFound};
+        name.remove_prefix(2);
+    }
+    const std::vector<std::string_view> parts = Components(name);
+    std::vector<std::string> below;  // host names from root down
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string_view part = parts[i];
+        const bool last = i + 1 == parts.size();
+        if (part.empty()) {
+            if (last) return {{}, DosFileNotFound};   // no file name after the last "\"
+            if (i == 0) continue;                      // a leading "\": the root
+            return {{}, DosPathNotFound};              // "\\" inside a name
+        }
+        if (part == "." || part == "..") {
+            if (last) return {{}, DosAccessDenied};    // a directory is not a file
+            if (part == ".." && !below.empty()) below.pop_back();
+            continue;
+        }
+        fs::path dir(root);
+        for (const std::string& b : below) dir /= b;
+        const Match match = FindEntry(dir, part);
+        if (match.unreadable) return {{}, DosAccessDenied};
+        if (!match.entry) return {{}, last ? DosFileNotFound : DosPathNotFound};
+        const fs::path found = dir / *match.entry;
+        std::error_code ec;
+        const fs::file_status status = fs::status(found, ec);
+        if (!last) {
+            if (!fs::is_directory(status)) return {{}, DosPathNotFound};
+            below.push_back(*match.entry);
+            continue;
+        }
+        // Directories, pipes and devices are no files to DOS; opening a pipe could hang.
+        if (ec || !fs::is_regular_file(status)) return {{}, ec ? DosFileNotFound : DosAccessDenied};
+        return {found.string(), 0};
+    }
+    return {{}, DosFileNotFound};
+}
+
+uint16_t DosErrorFromHost(int hostErrno, bool reading)
+{
+    switch (hostErrno) {
+    case ENOENT: return DosFileNotFound;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return DosPathNotFound;
+    case EMFILE: case ENFILE: return DosNoHandle;
+    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: return DosAccessDenied;
+    default: return reading ? DosReadFault : DosGeneralFailure;  // the device failed
+    }
+}

@@ -1,0 +1,37 @@
+// pc/memory_bus.h: the 1 MiB real-mode address space. RAM below A0000h; A0000h to
+// AFFFFh the VBE window onto video memory; B8000h to BFFFFh the colour text screen;
+// C0000h up read-only ROM. Linear addresses wrap at 1 MiB.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class MemoryBus {
+public:
+    static constexpr uint32_t AddressSpace = 1u << 20;
+    static constexpr uint32_t VideoMemoryBytes = 4u << 20;
+    static constexpr uint32_t TextMemoryBytes = 32u << 10;
+    static constexpr uint32_t RomStart = 0xC0000;
+
+    MemoryBus();
+    uint8_t Read(uint32_t linear) const;
+    void Write(uint32_t linear, uint8_t value);
+    void LoadRom(uint32_t linear, const uint8_t* data, uint32_t size);
+
+    // Byte offsets into video memory that the window shows at A000:0000, for reads and
+    // for writes. Writes past the end of video memory are dropped; reads there give FFh.
+    void SetWindowBases(uint32_t readBase, uint32_t writeBase);
+    uint32_t ReadWindowBase() const { return readBase_; }
+    uint32_t WriteWindowBase() const { return writeBase_; }
+
+    std::vector<uint8_t>& Vram() { return vram_; }
+    const std::vector<uint8_t>& Vram() const { return vram_; }
+    std::vector<uint8_t>& Text() { return text_; }
+    const std::vector<uint8_t>& Text() const { return text_; }
+    std::vector<uint8_t>& Ram() { return ram_; }
+
+private:
+    std::vector<uint8_t> ram_;   // the whole address space; only RAM and ROM parts are used
+    std::vector<uint8_t> vram_;
+    std::vector<uint8_t> text_;
+    uint32_t readBase_ = 0, writeBase_ = 0;
+};
