@@ -3,7 +3,9 @@
 # the keys whose bytes hang on modifiers or repeats, the breaks SDL sends when the window
 # loses the focus, the host's lock states at power-on, the text screen printed at the end,
 # closing the window and Ctrl+C. The bytes that reach the emulated keyboard are read from --key-log and
-# compared with the set-1 codes typed below by hand.
+# compared with set-1 codes: for the keys sent without a prefix, the X server's evdev
+# keycode less 8, which is the Linux key code and, for those keys, the set-1 make code;
+# for the E0 keys and the special ones, codes typed below by hand.
 #
 # usage: window_keys_test.sh PATH/TO/keyzone-testprog PATH/TO/x_close_window
 # Exit status 77 (skipped) when Xvfb or xdotool is not installed.
@@ -79,18 +81,10 @@ row() {
     SEEN=$(wc -l < "$LOG")
 }
 
-# Plain keys: "X-keycode make-code", keycodes of the evdev keymap (Linux code + 8). Break
-# codes are the make codes with bit 7 set.
-PLAIN="
-10 02  11 03  12 04  13 05  14 06  15 07  16 08  17 09  18 0A  19 0B  20 0C  21 0D  22 0E
-23 0F  24 10  25 11  26 12  27 13  28 14  29 15  30 16  31 17  32 18  33 19  34 1A  35 1B
-36 1C  37 1D  38 1E  39 1F  40 20  41 21  42 22  43 23  44 24  45 25  46 26  47 27  48 28
-49 29  50 2A  51 2B  52 2C  53 2D  54 2E  55 2F  56 30  57 31  58 32  59 33  60 34  61 35
-62 36  63 37  64 38  65 39  66 3A  67 3B  68 3C  69 3D  70 3E  71 3F  72 40  73 41  74 42
-75 43  76 44  77 45  78 46  79 47  80 48  81 49  82 4A  83 4B  84 4C  85 4D  86 4E  87 4F
-88 50  89 51  90 52  91 53  94 56  95 57  96 58
-"
-# E0-prefixed keys, the same way.
+# Plain keys by their X keycode in the evdev keymap: Escape (9) is left for the end, 92
+# and 93 are keys a PC keyboard does not have. Break codes are the make codes with bit 7 set.
+PLAIN="$(seq 10 91) 94 95 96"
+# E0-prefixed keys: "X-keycode make-code".
 EXTENDED="
 104 1C  105 1D  106 35  108 38  110 47  111 48  112 49  113 4B  114 4D  115 4F  116 50
 117 51  118 52  119 53  133 5B  134 5C  135 5D
@@ -100,10 +94,9 @@ xdotool key Caps_Lock Num_Lock   # lock states of the host before keyzone starts
 : > "$LOG"
 start_app
 
-set -- $PLAIN
-while [ $# -ge 2 ]; do
-    row "keycode $1" "key $1" "$2" "$(printf '%02X' $((0x$2 | 0x80)))"
-    shift 2
+for keycode in $PLAIN; do
+    make=$((keycode - 8))
+    row "keycode $keycode" "key $keycode" "$(printf '%02X' $make)" "$(printf '%02X' $((make | 0x80)))"
 done
 set -- $EXTENDED
 while [ $# -ge 2 ]; do

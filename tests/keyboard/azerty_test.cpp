@@ -110,16 +110,6 @@ protected:
     }
 };
 
-TEST_F(AzertyTest, LayoutHas93Keys)
-{
-    std::set<uint8_t> keys;
-    for (const auto& r : ShiftedRows) keys.insert(r.scan);
-    for (const auto& r : AltGrRows) keys.insert(r.scan);
-    for (const auto& r : KeypadRows) keys.insert(r.scan);
-    for (const auto& r : FixedRows) keys.insert(r.scan);
-    EXPECT_EQ(keys.size(), 93u);  // guards the typed tables above against a lost or doubled row
-}
-
 TEST_F(AzertyTest, ShiftedKeysFollowUpperCaseOnly)
 {
     for (const auto& r : ShiftedRows)

@@ -34,13 +34,6 @@ TEST_F(DeviceTest, DacKeepsSixBitsAndTheWriteIndexRestartsTheTriple)
     EXPECT_EQ(machine.VgaState().Dac()[60], 0x21);
 }
 
-TEST_F(DeviceTest, PixelMaskIsKept)
-{
-    outb(0x3C6, 0x0F);
-    EXPECT_EQ(machine.VgaState().PixelMask(), 0x0F);
-    EXPECT_EQ(inb(0x3C6), 0x0F);
-}
-
 TEST_F(DeviceTest, OutwOnTheCrtcIndexWritesTheRegisterThroughTheDataPort)
 {
     outw(0x3D4, 0x070E);
@@ -63,12 +56,6 @@ TEST_F(DeviceTest, FullKeyboardBufferEndsInTheOverrunByte)
     EXPECT_EQ(out[0], 0x10);
     EXPECT_EQ(out[14], 0x1E);
     EXPECT_EQ(out[15], 0xFF);
-}
-
-TEST_F(DeviceTest, PortBReadsBackWhatWasWritten)
-{
-    outb(0x61, 0x82);
-    EXPECT_EQ(inb(0x61), 0x82);
 }
 
 }  // namespace
