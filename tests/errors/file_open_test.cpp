@@ -143,6 +143,10 @@ const OpenFailCase OpenFailCases[] = {
     {"MissingFile", std::nullopt, 2},
     {"DriveNotReady", 152, 152},
     {"AccessDenied", 5, 5},
+    // DOS answers device faults as 19 plus the critical error, which the library turns
+    // into 150 plus it: no DOS answer can give the I/O results 19 to 31 themselves.
+    {"DeviceFaultNumberComesBackAsItsCriticalError", 19, 150},
+    {"LastIoResult", 255, 255},
 };
 INSTANTIATE_TEST_SUITE_P(FileOpen, OpenFailTest, testing::ValuesIn(OpenFailCases),
     [](const auto& info) { return std::string(info.param.name); });
