@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 
 # The one list of Debian packages the project needs.
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config zlib1g-dev \
-            libsdl2-dev libpng-dev libgtest-dev console-data \
+            libsdl2-dev libx11-dev libpng-dev libgtest-dev console-data \
             xvfb xauth xdotool imagemagick netpbm python3
 
 .PHONY: all deps configure build run test bench fuzz fuzz-build fuzz-smoke clean
@@ -44,14 +44,14 @@ bench: build
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS    ?=
 FUZZ_JOBS    ?= $(JOBS)
-FUZZ_TARGETS ?= pcx keyboard
+FUZZ_TARGETS ?= pcx keyboard text
 
 $(FUZZ_BUILD)/CMakeCache.txt: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DKEYZONE_FUZZ=ON -DKEYZONE_WINDOW=OFF -DKEYZONE_WERROR=OFF
 
 fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pcx_fuzzer keyboard_fuzzer
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pcx_fuzzer keyboard_fuzzer text_fuzzer
 
 fuzz: fuzz-build
 	FUZZ_TARGETS="$(FUZZ_TARGETS)" sh tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) "$(FUZZ_SECONDS)" "$(FUZZ_RUNS)" $(FUZZ_JOBS)

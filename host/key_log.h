@@ -3,25 +3,22 @@
 // complete when the run is cut short.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "host/line_file.h"
 #include "pc/result.h"
 
 class KeyLog {
 public:
-    KeyLog() = default;
-    ~KeyLog();
-    KeyLog(const KeyLog&) = delete;
-    KeyLog& operator=(const KeyLog&) = delete;
-
     // Fails with why the file cannot be written.
-    Status Open(const std::string& path);
+    Status Open(const std::string& path) { return file_.Open(path); }
     void Write(const std::vector<uint8_t>& bytes);
+    // Fails with the first line that could not be written.
+    Status Close() { return file_.Close(); }
 
 private:
-    std::FILE* file_ = nullptr;
+    LineFile file_;
 };
 
 // "E0 2A E0 37": the line that Write gives for bytes, without its newline.

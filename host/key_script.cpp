@@ -2,11 +2,17 @@
 // it starts instead of sending the wrong bytes.
 #include "host/key_script.h"
 
-#include "pc/number_text.h"
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "pc/input_text.h"
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 int HexDigit(char c)
 {
@@ -29,14 +35,11 @@ std::vector<std::string_view> Words(std::string_view line)
     return words;
 }
 
-Result<KeyScriptLine> ParseLine(std::string_view line, uint64_t lastFrame, bool first)
+Result<KeyScriptLine> ParseLine(const std::vector<std::string_view>& words, uint64_t lastFrame, bool first)
 {
-    const std::vector<std::string_view> words = Words(line);
     KeyScriptLine parsed;
     const auto frame = ParseDecimal(words[0], MaxFrame);
-    if (!frame)
-        return Fail("'" + std::string(words[0]) + "' is not a frame number (decimal, at most " + std::to_string(MaxFrame) +
-                    ")");
+    if (!frame) return Fail(Quoted(words[0]) + " is not a frame number (decimal, at most " + std::to_string(MaxFrame) + ")");
     parsed.frame = *frame;
     if (!first && parsed.frame < lastFrame)
         return Fail("frame " + std::to_string(parsed.frame) + " comes after frame " + std::to_string(lastFrame));
@@ -44,7 +47,7 @@ Result<KeyScriptLine> ParseLine(std::string_view line, uint64_t lastFrame, bool 
     for (std::size_t w = 1; w < words.size(); ++w) {
         const std::string_view word = words[w];
         if (word.size() != 2 || HexDigit(word[0]) < 0 || HexDigit(word[1]) < 0)
-            return Fail("'" + std::string(word) + "' is not a byte (two hexadecimal digits)");
+            return Fail(Quoted(word) + " is not a byte (two hexadecimal digits)");
         parsed.bytes.push_back(uint8_t(HexDigit(word[0]) * 16 + HexDigit(word[1])));
     }
     return parsed;
@@ -52,20 +55,86 @@ Result<KeyScriptLine> ParseLine(std::string_view line, uint64_t lastFrame, bool 
 
 }  // namespace
 
+Status KeyScriptReader::EndLine(bool lineFeed)
+{
+    const std::string where = "line " + std::to_string(number_) + ": ";
+    std::string_view line = line_;
+    // A CR before the LF belongs to the line end; one anywhere else would glue two lines
+    // into one and send the next line's frame number as a key byte.
+    if (lineFeed && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find('\r') != std::string_view::npos) return Fail(where + "a carriage return that does not end the line");
+    line = line.substr(0, line.find('#'));
+    const std::vector<std::string_view> words = Words(line);
+    if (!words.empty()) {
+        Result<KeyScriptLine> parsed = ParseLine(words, lines_.empty() ? 0 : lines_.back().frame, lines_.empty());
+        if (!parsed) return Fail(where + parsed.error());
+        lines_.push_back(std::move(*parsed));
+    }
+    line_.clear();
+    ++number_;
+    return {};
+}
+
+Status KeyScriptReader::Feed(std::string_view piece)
+{
+    while (!piece.empty()) {
+        const std::size_t end = piece.find('\n');
+        line_.append(piece.substr(0, end));
+        // One character more is allowed for the CR of a CR LF, which is no part of the line.
+        if (line_.size() > MaxKeyScriptLine + 1 || (line_.size() == MaxKeyScriptLine + 1 && line_.back() != '\r'))
+            return Fail("line " + std::to_string(number_) + ": longer than " + std::to_string(MaxKeyScriptLine) +
+                        " characters");
+        if (end == std::string_view::npos) break;
+        Status ended = EndLine(true);
+        if (!ended) return ended;
+        piece.remove_prefix(end + 1);
+    }
+    return {};
+}
+
+Result<std::vector<KeyScriptLine>> KeyScriptReader::Finish()
+{
+    if (!line_.empty()) {
+        Status ended = EndLine(false);
+        if (!ended) return Fail(ended.error());
+    }
+    return std::move(lines_);
+}
+
 Result<std::vector<KeyScriptLine>> ParseKeyScript(std::string_view text)
 {
-    std::vector<KeyScriptLine> out;
-    std::size_t number = 0;
-    while (!text.empty()) {
-        ++number;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        line = line.substr(0, line.find('#'));
-        if (Words(line).empty()) continue;
-        Result<KeyScriptLine> parsed = ParseLine(line, out.empty() ? 0 : out.back().frame, out.empty());
-        if (!parsed) return Fail("line " + std::to_string(number) + ": " + parsed.error());
-        out.push_back(std::move(*parsed));
+    KeyScriptReader reader;
+    Status fed = reader.Feed(text);
+    if (!fed) return Fail(fed.error());
+    return reader.Finish();
+}
+
+Result<std::vector<KeyScriptLine>> ReadKeyScript(const std::string& path)
+{
+    const auto cannot = [&](int error) {
+        return Fail(PrintablePath(path) + ": cannot read the key script (" + std::strerror(error) + ")");
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return cannot(errno);
+    KeyScriptReader reader;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return cannot(error);
+        }
+        if (n == 0) break;
+        Status fed = reader.Feed(std::string_view(buffer, std::size_t(n)));
+        if (!fed) {
+            ::close(fd);
+            return Fail(PrintablePath(path) + ": " + fed.error());
+        }
     }
-    return out;
+    ::close(fd);
+    Result<std::vector<KeyScriptLine>> lines = reader.Finish();
+    if (!lines) return Fail(PrintablePath(path) + ": " + lines.error());
+    return lines;
 }

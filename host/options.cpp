@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "pc/input_text.h"
+
 namespace {
 
 const OptionRule* Find(const std::vector<OptionRule>& rules, std::string_view name)
@@ -36,7 +38,7 @@ Status ParseOptions(const std::vector<std::string>& args, const std::vector<Opti
         const std::string& arg = args[i];
         const std::string name = arg.substr(0, arg.find('='));
         const OptionRule* rule = Find(rules, name);
-        if (!rule) return Fail("unknown option '" + arg + "'");
+        if (!rule) return Fail("unknown option " + Quoted(arg));
         if (!rule->take) {
             rule->set();
             continue;

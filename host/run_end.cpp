@@ -2,6 +2,10 @@
 #include "host/run_end.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
+
+#include "pc/input_text.h"
 
 int ExitStatusOf(const ProgramEnd& end, int stoppedStatus)
 {
@@ -18,4 +22,18 @@ void ReportEnd(const ProgramEnd& end, const char* tool)
 {
     if (end.kind == EndKind::RunTimeError) std::fprintf(stderr, "%s\n", end.message.c_str());
     if (end.kind == EndKind::Fault) std::fprintf(stderr, "%s: %s\n", tool, end.message.c_str());
+}
+
+int WithLastHandler(const char* tool, const std::function<int()>& body)
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: out of memory\n", tool);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: internal error: %s\n", tool, Printable(e.what(), 200).c_str());
+    } catch (...) {
+        std::fprintf(stderr, "%s: internal error\n", tool);
+    }
+    return HostFailureStatus;
 }

@@ -9,22 +9,28 @@
 
 namespace {
 
-volatile std::sig_atomic_t InterruptSeen = 0;
+volatile std::sig_atomic_t SignalSeen = 0;
 
-void OnInterrupt(int) { InterruptSeen = 1; }
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// After the first, any of them kills at once: the program may no longer be waiting.
+void OnStopSignal(int signal)
+{
+    SignalSeen = signal;
+    for (int s : StopSignals) std::signal(s, SIG_DFL);
+}
 
 // Long enough to sleep properly, short enough to see Ctrl+C soon in a long wait.
 constexpr uint64_t MaxWaitMs = 50;
 
 }  // namespace
 
-void CatchInterrupt()
+void CatchStopSignals()
 {
     struct sigaction action = {};
-    action.sa_handler = OnInterrupt;
-    action.sa_flags = SA_RESETHAND;
+    action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    for (int s : StopSignals) sigaction(s, &action, nullptr);
 }
 
 SdlHost::SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace)
@@ -47,8 +53,8 @@ void SdlHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
 {
     bool waited = false;
     for (;;) {
-        if (InterruptSeen && !interrupted_) {
-            interrupted_ = true;
+        if (SignalSeen && !stopSignal_) {
+            stopSignal_ = SignalSeen;
             machine.RequestStop();
             return;
         }

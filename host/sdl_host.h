@@ -15,9 +15,9 @@
 #include "host/wait_step.h"
 #include "pc/host.h"
 
-// Catches SIGINT so that the next wait stops the machine; a second Ctrl+C kills at once,
-// for a program that no longer waits.
-void CatchInterrupt();
+// Catches SIGINT, SIGTERM and SIGHUP so that the next wait stops the machine; a second one
+// kills at once, for a program that no longer waits.
+void CatchStopSignals();
 
 class SdlHost : public Host {
 public:
@@ -31,7 +31,8 @@ public:
     // presented.
     void FrameStarted(uint64_t frame, Machine& machine) override;
 
-    bool Interrupted() const { return interrupted_; }
+    // The signal that stopped the run, or 0.
+    int StopSignal() const { return stopSignal_; }
 
 private:
     uint64_t RealNs() const;
@@ -45,5 +46,5 @@ private:
     std::chrono::steady_clock::time_point start_;
     WakeClock clock_;
     uint64_t lastNow_ = 0;   // what the machine last read from NowNs
-    bool interrupted_ = false;
+    int stopSignal_ = 0;
 };

@@ -2,13 +2,13 @@
 // status of 125 always means nothing ran; the outputs are written once it has ended.
 #include "host/sim_main.h"
 
+#include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "host/final_state_json.h"
 #include "host/key_script.h"
+#include "host/output_files.h"
 #include "host/run_end.h"
 #include "host/screen_state.h"
 #include "host/sim_host.h"
@@ -27,24 +27,19 @@ int Usage(const std::string& error)
     return UsageStatus;
 }
 
-bool ReadFile(const std::string& path, std::string& text)
+// Every file the command line names, the key script first.
+std::vector<NamedFile> NamedFiles(const SimOptions& options)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::vector<NamedFile> files;
+    if (options.keysFile) files.push_back({"--keys", *options.keysFile});
+    for (const SnapshotRequest& request : options.snapshots) files.push_back({"--snapshot", request.file});
+    if (options.finalStateFile) files.push_back({"--final-state", *options.finalStateFile});
+    if (options.vramFile) files.push_back({"--vram", *options.vramFile});
+    return files;
 }
 
-Status WriteFile(const std::string& path, const char* data, std::size_t size)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(data, std::streamsize(size));
-    if (out) out.close();
-    if (!out) return Fail(path + ": cannot write the file");
-    return {};
-}
-
-// Writes every output the options ask for; false when any could not be written.
+// Writes every output the options ask for, each whole or said to have failed; false when
+// any could not be written.
 bool WriteOutputs(const SimOptions& options, const SimHost& host, const Machine& machine, const ProgramEnd& end)
 {
     std::vector<Status> written;
@@ -57,11 +52,11 @@ bool WriteOutputs(const SimOptions& options, const SimHost& host, const Machine&
     }
     if (options.finalStateFile) {
         const std::string json = FinalStateJson(machine, end);
-        written.push_back(WriteFile(*options.finalStateFile, json.data(), json.size()));
+        written.push_back(WriteWholeFile(*options.finalStateFile, json.data(), json.size()));
     }
     if (options.vramFile) {
         const std::vector<uint8_t>& vram = machine.Vram();
-        written.push_back(WriteFile(*options.vramFile, reinterpret_cast<const char*>(vram.data()), vram.size()));
+        written.push_back(WriteWholeFile(*options.vramFile, vram.data(), vram.size()));
     }
     bool ok = true;
     for (const Status& w : written) {
@@ -72,9 +67,7 @@ bool WriteOutputs(const SimOptions& options, const SimHost& host, const Machine&
     return ok;
 }
 
-}  // namespace
-
-int SimMain(int argc, char** argv, const Program& program, const MachineMaker& makeMachine)
+int Simulate(int argc, char** argv, const Program& program, const MachineMaker& makeMachine)
 {
     Result<SimOptions> parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) return Usage(parsed.error());
@@ -83,13 +76,13 @@ int SimMain(int argc, char** argv, const Program& program, const MachineMaker& m
         std::fputs(SimUsage, stdout);
         return 0;
     }
+    Status distinct = CheckDistinctFiles(NamedFiles(options));
+    if (!distinct) return Usage(distinct.error());
 
     std::vector<KeyScriptLine> script;
     if (options.keysFile) {
-        std::string text;
-        if (!ReadFile(*options.keysFile, text)) return Usage(*options.keysFile + ": cannot read the key script");
-        Result<std::vector<KeyScriptLine>> lines = ParseKeyScript(text);
-        if (!lines) return Usage(*options.keysFile + ": " + lines.error());
+        Result<std::vector<KeyScriptLine>> lines = ReadKeyScript(*options.keysFile);
+        if (!lines) return Usage(lines.error());
         script = std::move(*lines);
     }
     MachineProfile profile;
@@ -107,12 +100,25 @@ int SimMain(int argc, char** argv, const Program& program, const MachineMaker& m
     const ProgramEnd end = machine.Run(program);
     ReportEnd(end, Tool);
 
+    bool outputsWritten = true;
     const ScreenState last = CaptureScreen(machine);
     if (ProgramEnded(end) && !last.Graphics()) {
-        const std::string screen = TextScreenForTerminal(last.shown, false);
-        std::fwrite(screen.data(), 1, screen.size(), stdout);
-        std::fflush(stdout);
+        Status shown = WriteStandardOutput(TextScreenForTerminal(last.shown, false));
+        if (!shown) {
+            std::fprintf(stderr, "%s: %s\n", Tool, shown.error().c_str());
+            outputsWritten = false;
+        }
     }
-    if (!WriteOutputs(options, host, machine, end)) return HostFailureStatus;
+    if (!WriteOutputs(options, host, machine, end)) outputsWritten = false;
+    if (!outputsWritten) return HostFailureStatus;
     return ExitStatusOf(end, StoppedStatus);
+}
+
+}  // namespace
+
+int SimMain(int argc, char** argv, const Program& program, const MachineMaker& makeMachine)
+{
+    // A reader that went away is reported like any failed output, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    return WithLastHandler(Tool, [&] { return Simulate(argc, argv, program, makeMachine); });
 }

@@ -3,7 +3,7 @@
 
 #include "host/key_script.h"
 #include "host/options.h"
-#include "pc/number_text.h"
+#include "pc/input_text.h"
 
 const char SimUsage[] =
     "usage: keyzone-sim [--keys FILE] [--frames N] [--snapshot FRAME:FILE]...\n"
@@ -15,9 +15,9 @@ Result<SnapshotRequest> ParseSnapshot(const std::string& value)
 {
     const std::size_t colon = value.find(':');
     const auto frame = colon == std::string::npos ? std::nullopt : ParseDecimal(std::string_view(value).substr(0, colon), MaxFrame);
-    if (!frame) return Fail("--snapshot " + value + ": expected FRAME:FILE with a decimal frame");
+    if (!frame) return Fail("--snapshot " + Quoted(value) + ": expected FRAME:FILE with a decimal frame");
     SnapshotRequest request{*frame, value.substr(colon + 1)};
-    if (request.file.empty()) return Fail("--snapshot " + value + ": no file name after the colon");
+    if (request.file.empty()) return Fail("--snapshot " + Quoted(value) + ": no file name after the colon");
     return request;
 }
 
@@ -32,7 +32,8 @@ Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args)
         {{"--frames"},
          [&](const std::string& v) -> Status {
              const auto frame = ParseDecimal(v, MaxFrame);
-             if (!frame) return Fail("--frames " + v + ": expected a decimal frame number up to " + std::to_string(MaxFrame));
+             if (!frame)
+                 return Fail("--frames " + Quoted(v) + ": expected a decimal frame number up to " + std::to_string(MaxFrame));
              out.stopFrame = *frame;
              return {};
          },
@@ -53,7 +54,7 @@ Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args)
     if (!parsed) return Fail(parsed.error());
     for (const SnapshotRequest& s : out.snapshots)
         if (s.frame > out.stopFrame)
-            return Fail("--snapshot " + std::to_string(s.frame) + ":" + s.file + ": the run stops at frame " +
+            return Fail("--snapshot " + Quoted(std::to_string(s.frame) + ":" + s.file) + ": the run stops at frame " +
                         std::to_string(out.stopFrame));
     return out;
 }

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/input_text.h"
+
 namespace {
 
 struct PngJob {
@@ -21,19 +23,40 @@ struct PngJob {
     std::size_t rowBytes;
     const png_color* palette; // 256 entries for an indexed picture
     char error[256];
+    std::FILE* file;
+    int writeErrno;           // the system's reason when a write failed, else 0
 };
 
 void OnPngError(png_structp png, png_const_charp message)
 {
     auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
-    std::snprintf(job->error, sizeof job->error, "%s", message);
+    std::snprintf(job->error, sizeof job->error, "%s", job->writeErrno ? std::strerror(job->writeErrno) : message);
     png_longjmp(png, 1);
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// libpng's own writer says only "Write Error"; this one keeps the system's reason.
+void WriteData(png_structp png, png_bytep data, std::size_t length)
+{
+    auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, job->file) != length) {
+        job->writeErrno = errno ? errno : EIO;
+        png_error(png, "write error");
+    }
+}
+
+void FlushData(png_structp png)
+{
+    auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+    if (std::fflush(job->file) != 0) {
+        job->writeErrno = errno ? errno : EIO;
+        png_error(png, "write error");
+    }
+}
+
 // Returns false with job.error set.
-bool WritePng(PngJob& job, std::FILE* file)
+bool WritePng(PngJob& job)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, OnPngError, OnPngWarning);
     if (!png) {
@@ -46,7 +69,7 @@ bool WritePng(PngJob& job, std::FILE* file)
         png_destroy_write_struct(&png, info ? &info : nullptr);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &job, WriteData, FlushData);
     png_set_IHDR(png, info, png_uint_32(job.width), png_uint_32(job.height), 8, job.colourType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (job.palette) png_set_PLTE(png, info, job.palette, 256);
@@ -54,18 +77,28 @@ bool WritePng(PngJob& job, std::FILE* file)
     for (int y = 0; y < job.height; ++y) png_write_row(png, job.rows + std::size_t(y) * job.rowBytes);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
+    // What libpng left in the stream's buffer must reach the file too.
+    if (std::fflush(job.file) != 0) {
+        job.writeErrno = errno ? errno : EIO;
+        std::snprintf(job.error, sizeof job.error, "%s", std::strerror(job.writeErrno));
+        return false;
+    }
     return true;
 }
 
 Status Write(PngJob& job)
 {
+    const std::string name = PrintablePath(job.path);
     std::FILE* file = std::fopen(job.path, "wb");
-    if (!file) return Fail(std::string(job.path) + ": " + std::strerror(errno));
+    if (!file) return Fail(name + ": cannot write the file (" + std::strerror(errno) + ")");
     job.error[0] = '\0';
-    const bool written = WritePng(job, file);
+    job.file = file;
+    job.writeErrno = 0;
+    errno = 0;
+    const bool written = WritePng(job);
     const bool closed = std::fclose(file) == 0;
-    if (!written) return Fail(std::string(job.path) + ": " + job.error);
-    if (!closed) return Fail(std::string(job.path) + ": " + std::strerror(errno));
+    if (!written) return Fail(name + ": cannot write the file (" + job.error + ")");
+    if (!closed) return Fail(name + ": cannot write the file (" + std::strerror(errno) + ")");
     return {};
 }
 
@@ -76,13 +109,13 @@ Status WriteIndexedPng(const std::string& path, int width, int height, const uin
 {
     png_color colours[256];
     for (int i = 0; i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
-    PngJob job{path.c_str(), width, height, PNG_COLOR_TYPE_PALETTE, pixels, std::size_t(width), colours, {}};
+    PngJob job{path.c_str(), width, height, PNG_COLOR_TYPE_PALETTE, pixels, std::size_t(width), colours, {}, nullptr, 0};
     return Write(job);
 }
 
 Status WriteRgbPng(const std::string& path, int width, int height, const uint8_t* rgb)
 {
-    PngJob job{path.c_str(), width, height, PNG_COLOR_TYPE_RGB, rgb, std::size_t(width) * 3, nullptr, {}};
+    PngJob job{path.c_str(), width, height, PNG_COLOR_TYPE_RGB, rgb, std::size_t(width) * 3, nullptr, {}, nullptr, 0};
     return Write(job);
 }
 

@@ -43,29 +43,11 @@ int ColouredScanIndex(const std::vector<uint8_t>& bytes)
     return index;
 }
 
-TraceLog::~TraceLog()
-{
-    if (file_) std::fclose(file_);
-}
-
-Status TraceLog::Open(const std::string& path)
-{
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) return Fail(path + ": " + std::strerror(errno));
-    return {};
-}
-
-void TraceLog::Line(const std::string& text)
-{
-    if (!file_) return;
-    std::fputs(text.c_str(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
-}
+void TraceLog::Line(const std::string& text) { file_.WriteLine(text); }
 
 void TraceLog::Key(uint64_t ns, const std::vector<uint8_t>& bytes, KeyAction action)
 {
-    if (!file_) return;
+    if (!IsOpen()) return;
     const uint64_t seq = ++seq_;
     const int index = action == KeyAction::Repeat ? -1 : ColouredScanIndex(bytes);
     std::string line = "key " + std::to_string(ns) + " " + std::to_string(seq) + " ";
@@ -81,7 +63,7 @@ void TraceLog::Key(uint64_t ns, const std::vector<uint8_t>& bytes, KeyAction act
 
 void TraceLog::Presented(uint64_t ns, const ScreenState& s)
 {
-    if (!file_) return;
+    if (!IsOpen()) return;
     std::vector<uint64_t> shown;
     // Only mode 13h shows the key colours; the text screen's DAC means nothing to them.
     for (auto it = pending_.begin(); s.Graphics() && it != pending_.end();) {

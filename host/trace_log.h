@@ -13,11 +13,11 @@
 // shown drops that change: it is never listed.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "host/line_file.h"
 #include "host/scancode_table.h"
 #include "pc/result.h"
 #include "host/screen_state.h"
@@ -30,14 +30,11 @@ int ColouredScanIndex(const std::vector<uint8_t>& bytes);
 
 class TraceLog {
 public:
-    TraceLog() = default;
-    ~TraceLog();
-    TraceLog(const TraceLog&) = delete;
-    TraceLog& operator=(const TraceLog&) = delete;
-
     // Fails with why the file cannot be written.
-    Status Open(const std::string& path);
-    bool IsOpen() const { return file_ != nullptr; }
+    Status Open(const std::string& path) { return file_.Open(path); }
+    bool IsOpen() const { return file_.IsOpen(); }
+    // Fails with the first line that could not be written.
+    Status Close() { return file_.Close(); }
 
     void Line(const std::string& text);
     void Key(uint64_t ns, const std::vector<uint8_t>& bytes, KeyAction action);
@@ -49,7 +46,7 @@ private:
         uint64_t seq;
         bool press;
     };
-    std::FILE* file_ = nullptr;
+    LineFile file_;
     uint64_t seq_ = 0;
     std::map<int, Pending> pending_;  // by scan index: the last change not shown yet
 };

@@ -6,12 +6,15 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "host/display_loss.h"
 #include "host/key_log.h"
+#include "host/output_files.h"
 #include "host/presenter.h"
 #include "host/renderer_choice.h"
 #include "host/run_end.h"
@@ -65,6 +68,11 @@ Result<std::unique_ptr<Setup>> CheckCommandLine(int argc, char** argv)
         Status applied = ApplyProfileText(checked, entry);
         if (!applied) return Fail(applied.error());
     }
+    std::vector<NamedFile> files;
+    if (setup->options.keyLogFile) files.push_back({"--key-log", *setup->options.keyLogFile});
+    if (setup->options.traceFile) files.push_back({"--trace", *setup->options.traceFile});
+    Status distinct = CheckDistinctFiles(files);
+    if (!distinct) return Fail(distinct.error());
     if (setup->options.keyLogFile) {
         Status opened = setup->keyLog.Open(*setup->options.keyLogFile);
         if (!opened) return Fail(opened.error());
@@ -115,6 +123,9 @@ Result<std::unique_ptr<Display>> OpenDisplay()
 {
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         return Fail("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
+    // Without WAYLAND_DISPLAY there is no Wayland to find, and libwayland would print a
+    // complaint of its own while SDL looked for one.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     const char* envDriver = std::getenv("SDL_RENDER_DRIVER");
     RendererProbe probe;
     if (!(envDriver && *envDriver) && HasGraphicsDevice()) probe.Start();
@@ -157,7 +168,7 @@ MachineProfile PowerOnProfile(const WindowOptions& options, SDL_Window* window)
 struct RunResult {
     ProgramEnd end;
     ScreenState screen;
-    bool interrupted = false;
+    int stopSignal = 0;
 };
 
 RunResult RunInWindow(Display& display, Setup& setup, const MachineProfile& profile, const Program& program)
@@ -165,27 +176,39 @@ RunResult RunInWindow(Display& display, Setup& setup, const MachineProfile& prof
     Presenter presenter(display.renderer.get());
     SdlHost host(presenter, setup.keyLog, setup.trace);
     Machine machine(profile, host);
-    RunResult result{machine.Run(program), {}, false};
+    RunResult result{machine.Run(program), {}, 0};
     result.screen = CaptureScreen(machine);
-    result.interrupted = host.Interrupted();
+    result.stopSignal = host.StopSignal();
     return result;
 }
 
-void PrintTextScreen(const RunResult& result)
+// The outputs closed, each failure said in one line; false when any.
+bool CloseOutputs(Setup& setup)
 {
-    if (!ProgramEnded(result.end) || result.screen.Graphics()) return;
-    const std::string screen = TextScreenForTerminal(result.screen.shown, isatty(STDOUT_FILENO) == 1);
-    std::fwrite(screen.data(), 1, screen.size(), stdout);
-    std::fflush(stdout);
+    bool ok = true;
+    for (Status closed : {setup.keyLog.Close(), setup.trace.Close()}) {
+        if (closed) continue;
+        std::fprintf(stderr, "%s: %s\n", Tool, closed.error().c_str());
+        ok = false;
+    }
+    return ok;
 }
 
-}  // namespace
-
-int WindowMain(int argc, char** argv, const Program& program)
+// False when standard output failed; the line says so.
+bool PrintTextScreen(const RunResult& result)
 {
-    Result<std::unique_ptr<Setup>> setup = CheckCommandLine(argc, argv);
-    if (!setup) return Usage(setup.error());
-    if ((*setup)->options.help) {
+    if (!ProgramEnded(result.end) || result.screen.Graphics()) return true;
+    Status shown = WriteStandardOutput(TextScreenForTerminal(result.screen.shown, isatty(STDOUT_FILENO) == 1));
+    if (!shown) std::fprintf(stderr, "%s: %s\n", Tool, shown.error().c_str());
+    return bool(shown);
+}
+
+int RunWindow(int argc, char** argv, const Program& program)
+{
+    Result<std::unique_ptr<Setup>> checked = CheckCommandLine(argc, argv);
+    if (!checked) return Usage(checked.error());
+    Setup& setup = **checked;
+    if (setup.options.help) {
         std::fputs(WindowUsage, stdout);
         return 0;
     }
@@ -195,13 +218,26 @@ int WindowMain(int argc, char** argv, const Program& program)
     {
         Result<std::unique_ptr<Display>> display = OpenDisplay();
         if (!display) return NoWindow(display.error());
-        (*setup)->trace.Line(RendererLine((*display)->renderer.get()));
-        const MachineProfile profile = PowerOnProfile((*setup)->options, (*display)->window.get());
-        CatchInterrupt();
-        result = RunInWindow(**display, **setup, profile, program);
+        setup.trace.Line(RendererLine((*display)->renderer.get()));
+        EndRunWhenDisplayLost((*display)->window.get(), Tool, HostFailureStatus, [&setup] { CloseOutputs(setup); });
+        const MachineProfile profile = PowerOnProfile(setup.options, (*display)->window.get());
+        CatchStopSignals();
+        result = RunInWindow(**display, setup, profile, program);
+        ForgetDisplayLoss();
     }
-    (*setup)->trace.End(PeakRssKiB());
+    setup.trace.End(PeakRssKiB());
     ReportEnd(result.end, Tool);
-    PrintTextScreen(result);
-    return ExitStatusOf(result.end, result.interrupted ? InterruptedStatus : 0);
+    const bool shown = PrintTextScreen(result);
+    const bool closed = CloseOutputs(setup);
+    if (!shown || !closed) return HostFailureStatus;
+    return ExitStatusOf(result.end, result.stopSignal ? SignalStatusBase + result.stopSignal : 0);
+}
+
+}  // namespace
+
+int WindowMain(int argc, char** argv, const Program& program)
+{
+    // A reader that went away is reported like any failed output, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    return WithLastHandler(Tool, [&] { return RunWindow(argc, argv, program); });
 }

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "pc/number_text.h"
+#include "pc/input_text.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ constexpr uint16_t ModeListEnd = 0xFFFF;
 
 Failure Bad(std::string_view key, std::string_view value, std::string_view expected)
 {
-    return Fail("machine profile: bad value '" + std::string(value) + "' for " + std::string(key) + " (" +
-           std::string(expected) + ")");
+    return Fail("machine profile: bad value " + Quoted(value) + " for " + std::string(key) + " (" +
+                std::string(expected) + ")");
 }
 
 Status ApplyVbe(MachineProfile& p, std::string_view v)
@@ -87,6 +87,11 @@ Status ApplyEntry(MachineProfile& p, std::string_view key, std::string_view v)
     if (key == "open-error") {
         const auto result = ParseDecimal(v, 0xFF);
         if (!result || *result == 0) return Bad(key, v, "an I/O result from 1 to 255, in decimal");
+        // The program would end with it as its exit code, where the frontends' own
+        // statuses stand: a run could not be told from a bad option or a signal.
+        for (const uint64_t kept : {124, 125, 126, 127, 129, 130, 143})
+            if (*result == kept)
+                return Bad(key, v, "124 to 127, 129, 130 and 143 are the frontends' own exit statuses");
         p.openError = uint8_t(*result);
         return Status{};
     }
@@ -113,7 +118,7 @@ Status ApplyEntry(MachineProfile& p, std::string_view key, std::string_view v)
         p.windowFunction = v == "1";
         return Status{};
     }
-    return Fail("machine profile: unknown key '" + std::string(key) + "'");
+    return Fail("machine profile: unknown key " + Quoted(key));
 }
 
 }  // namespace
@@ -133,7 +138,7 @@ Status ApplyProfileText(MachineProfile& profile, std::string_view text)
         const std::string_view entry = text.substr(0, comma);
         const std::size_t equals = entry.find('=');
         if (equals == std::string_view::npos || equals == 0)
-            return Fail("machine profile: '" + std::string(entry) + "' is not key=value");
+            return Fail("machine profile: " + Quoted(entry) + " is not key=value");
         Status applied = ApplyEntry(profile, entry.substr(0, equals), entry.substr(equals + 1));
         if (!applied) return applied;
         if (comma == std::string_view::npos) break;

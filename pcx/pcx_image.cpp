@@ -73,11 +73,19 @@ CountedString HeaderProblem(uint8_t depth)
     return CountedString{};
 }
 
+// Where the palette starts: DOS keeps sizes and positions in 32 bits and the file layer
+// hands them out as signed, so the difference is taken in those 32 bits, wrapping as the
+// PC's arithmetic does; a file of 2 GiB or more thus gives the position DOS means.
+int32_t BeforePalette(int32_t fileSize)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(fileSize) - PaletteBytes);
+}
+
 // The picture's colours are 8-bit; the DAC takes 6.
 void LoadPalette(int32_t fileSize)
 {
     const FarPtr table = PcxLineBuffer.Ptr();
-    Seek(ReaderFile, fileSize - PaletteBytes);
+    Seek(ReaderFile, BeforePalette(fileSize));
     BlockRead(ReaderFile, table, PaletteBytes);
     for (uint16_t i = 0; i < PaletteBytes; ++i) PokeB(table + i, static_cast<uint8_t>(PeekB(table + i) >> 2));
     SetPaletteRange(table, 0, 256);
@@ -118,7 +126,7 @@ void ShowPcxImage(int16_t x, int16_t y, CountedString name)
 
     const int32_t fileSize = FileSize(ReaderFile);
     // An 8-bit picture's data stop where its palette begins.
-    ReaderOpen(depth == 8 ? fileSize - PaletteBytes : -1);
+    ReaderOpen(depth == 8 ? BeforePalette(fileSize) : -1);
 
     // The row writer reads a pixel from the buffer as one byte in an 8-bit mode and as a
     // triple in every other, whatever the picture's depth, so the mode cuts the line too:

@@ -6,7 +6,7 @@
 # With "fresh" last, the run starts from the seeds and regression inputs alone and keeps
 # what it finds apart, so that a short run takes the same time however long earlier runs
 # grew the corpus.
-# FUZZ_TARGETS names the targets to run (both by default), so that two runs can share
+# FUZZ_TARGETS names the targets to run (all three by default), so that two runs can share
 # the machine's cores at once.
 # Usage: run_fuzz.sh BUILD_DIR SECONDS [RUNS] [JOBS] [fresh]
 set -eu
@@ -20,7 +20,7 @@ status=0
 # A smaller quarantine than the sanitizer's 256 MB keeps many jobs within memory.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64}
 
-for target in ${FUZZ_TARGETS:-pcx keyboard}; do
+for target in ${FUZZ_TARGETS:-pcx keyboard text}; do
     fuzzer=$build/tests/fuzz/${target}_fuzzer
     corpus=$build/fuzz-corpus/$target
     if [ "$fresh" = fresh ]; then
@@ -35,6 +35,7 @@ for target in ${FUZZ_TARGETS:-pcx keyboard}; do
     case $target in
     pcx) limits="-max_len=70000 -timeout=20" ;;
     keyboard) limits="-max_len=512 -timeout=20" ;;
+    text) limits="-max_len=70000 -timeout=20" ;;
     esac
     if [ -n "$runs" ]; then
         length="-runs=$(( (runs + jobs - 1) / jobs ))"

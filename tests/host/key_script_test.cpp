@@ -10,7 +10,7 @@ TEST(KeyScript, ParsesFramesBytesCommentsAndBlankLines)
 {
     const char* text =
         "# a whole-line comment\n"
-        "\n"
+        "\r\n"
         "0 1e 9E\n"
         "3\t30 # after the bytes\r\n"
         "   3 ff  \n"
@@ -25,7 +25,7 @@ TEST(KeyScript, ParsesFramesBytesCommentsAndBlankLines)
 
 struct BadScriptCase {
     const char* name;
-    const char* text;
+    std::string text;
     const char* error;  // the start of the message
 };
 const BadScriptCase BadScriptCases[] = {
@@ -40,6 +40,12 @@ const BadScriptCase BadScriptCases[] = {
     {"NegativeFrame", "-1 1E\n", "line 1: '-1' is not a frame number"},
     {"FrameTooLarge", "1000000001 1E\n", "line 1: '1000000001' is not a frame number"},
     {"FrameOverflowingSixtyFourBits", "99999999999999999999999 1E\n", "line 1: '99999999999999999999999' is not"},
+    // A lone CR would glue two lines into one and send the second frame number as a byte.
+    {"LoneCarriageReturns", "0 10 90\r20 11 91\r", "line 1: a carriage return that does not end the line"},
+    {"CarriageReturnInAComment", "0 10 # x\ry\n", "line 1: a carriage return"},
+    {"CarriageReturnAtTheVeryEnd", "0 10\n1 20\r", "line 2: a carriage return"},
+    {"NulInsideAByte", std::string("0 1\0E\n", 7), "line 1: '1\\x00E' is not a byte (two hexadecimal digits)"},
+    {"EscapesInAWord", "0 1\x1b]0;x\x07\n", "line 1: '1\\x1b]0;x\\x07' is not a byte"},
 };
 class BadScriptTest : public testing::TestWithParam<BadScriptCase> {};
 
@@ -52,5 +58,56 @@ TEST_P(BadScriptTest, IsRefusedWithItsLine)
 
 INSTANTIATE_TEST_SUITE_P(KeyScript, BadScriptTest, testing::ValuesIn(BadScriptCases),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "0" and as many " 01" as fit in the given length.
+std::string LineOf(std::size_t length)
+{
+    std::string line = "0";
+    while (line.size() + 3 <= length) line += " 01";
+    line.resize(length, ' ');
+    return line;
+}
+
+TEST(KeyScriptLength, TheLongestLineIsTakenAndOneMoreCharacterIsNot)
+{
+    EXPECT_TRUE(ParseKeyScript(LineOf(MaxKeyScriptLine) + "\n"));
+    EXPECT_TRUE(ParseKeyScript(LineOf(MaxKeyScriptLine) + "\r\n")) << "the CR of CR LF is no part of the line";
+    EXPECT_TRUE(ParseKeyScript("0 1E\n" + LineOf(MaxKeyScriptLine)));
+    const Result<std::vector<KeyScriptLine>> longer = ParseKeyScript("0 1E\n" + LineOf(MaxKeyScriptLine + 1) + "\n");
+    ASSERT_FALSE(longer);
+    EXPECT_EQ(longer.error(), "line 2: longer than 65536 characters");
+}
+
+// Without a line end in sight, the line is refused as soon as it passes the bound: a
+// source that never ends (/dev/zero) is not read on.
+TEST(KeyScriptLength, AnEndlessLineIsRefusedOnceItPassesTheBound)
+{
+    KeyScriptReader reader;
+    const std::string zeros(4096, '\0');
+    std::size_t fed = 0;
+    Status status;
+    while (status && fed < 10 * MaxKeyScriptLine) {
+        status = reader.Feed(zeros);
+        fed += zeros.size();
+    }
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error(), "line 1: longer than 65536 characters");
+    EXPECT_LE(fed, MaxKeyScriptLine + zeros.size());
+}
+
+// A script read piece by piece, the pieces splitting lines, CR LF pairs and bytes anywhere.
+TEST(KeyScriptReader, PiecesGiveWhatTheWholeGives)
+{
+    const std::string text = "# x\r\n0 1e 9E\r\n3 30\n\n3 ff  \r\n1000000000 01";
+    const Result<std::vector<KeyScriptLine>> whole = ParseKeyScript(text);
+    ASSERT_TRUE(whole) << whole.error();
+    for (std::size_t piece = 1; piece <= text.size(); ++piece) {
+        KeyScriptReader reader;
+        for (std::size_t at = 0; at < text.size(); at += piece) ASSERT_TRUE(reader.Feed(text.substr(at, piece)));
+        const Result<std::vector<KeyScriptLine>> read = reader.Finish();
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(*read, *whole) << "pieces of " << piece;
+    }
+}
 
 }  // namespace

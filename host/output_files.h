@@ -1,0 +1,24 @@
+// host/output_files.h: the files a run names, checked before it starts and written whole
+// or said to have failed, with the system's reason.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "pc/result.h"
+
+struct NamedFile {
+    std::string option;  // "--trace", for the message
+    std::string path;
+};
+
+// Two of files naming the same file (by device and inode when it exists, else by its
+// absolute path with the links on the way resolved) would have one write over the other,
+// or a run read the file it is writing. Character devices such as /dev/null may repeat.
+Status CheckDistinctFiles(const std::vector<NamedFile>& files);
+
+// data written to path in one go, truncating what was there.
+Status WriteWholeFile(const std::string& path, const void* data, std::size_t size);
+
+// text on standard output, flushed; a failure says so.
+Status WriteStandardOutput(const std::string& text);
