@@ -7,7 +7,6 @@ Usage: sim_files_test.py PATH/TO/keyzone-sim PATH/TO/Keyzone.pcx
 """
 import json
 import os
-import resource
 import shutil
 import subprocess
 import sys
@@ -19,12 +18,9 @@ import unittest
 SIM = None
 PICTURE = None
 
-# Far more than a script's lines need, far less than reading a huge file whole would take.
-MEMORY_LIMIT = 512 << 20
-
-
-def limit_memory():
-    resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+# Far more than a script's lines need (a sanitizer build included), far less than reading
+# a huge file whole would take.
+PEAK_MEMORY_LIMIT_KIB = 400 << 10
 
 
 class SimTest(unittest.TestCase):
@@ -45,6 +41,15 @@ class SimTest(unittest.TestCase):
 
     def run_sim(self, *args, stdout=subprocess.PIPE, **kwargs):
         return subprocess.run([SIM, *args], cwd=self.dir, stdout=stdout, stderr=subprocess.PIPE, timeout=120, **kwargs)
+
+    def run_measured(self, *args):
+        """Runs keyzone-sim; its status, its stderr and its own peak resident memory in KiB."""
+        child = subprocess.Popen([SIM, *args], cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        stderr = child.stderr.read()
+        _, status, usage = os.wait4(child.pid, 0)
+        child.stderr.close()
+        child.returncode = os.waitstatus_to_exitcode(status)
+        return child.returncode, stderr, usage.ru_maxrss
 
     def assert_one_line(self, stderr, *parts):
         text = stderr.decode("utf-8")
@@ -67,18 +72,29 @@ class KeyScriptsItCannotRead(SimTest):
                 self.assert_one_line(run.stderr, script, "cannot read the key script", reason)
 
     def test_an_endless_source_is_refused_at_its_first_overlong_line(self):
-        run = self.run_sim("--keys", "/dev/zero", preexec_fn=limit_memory)
-        self.assertEqual(run.returncode, 125)
-        self.assert_one_line(run.stderr, "/dev/zero: line 1: longer than 65536 characters")
+        status, stderr, peak = self.run_measured("--keys", "/dev/zero")
+        self.assertEqual(status, 125)
+        self.assert_one_line(stderr, "/dev/zero: line 1: longer than 65536 characters")
+        self.assertLess(peak, PEAK_MEMORY_LIMIT_KIB)
 
     def test_a_sparse_file_of_two_gigabytes_costs_no_memory(self):
         path = self.path("huge.keys")
         with open(path, "wb") as f:
             f.write(b"0 1E\n0 9E\n")
             f.truncate(2 << 30)
-        run = self.run_sim("--keys", path, preexec_fn=limit_memory)
-        self.assertEqual(run.returncode, 125)
-        self.assert_one_line(run.stderr, "line 3: longer than 65536 characters")
+        status, stderr, peak = self.run_measured("--keys", path)
+        self.assertEqual(status, 125)
+        self.assert_one_line(stderr, "line 3: longer than 65536 characters")
+        self.assertLess(peak, PEAK_MEMORY_LIMIT_KIB)
+
+    def test_a_long_valid_script_is_read_whole(self):
+        path = self.path("long.keys")
+        with open(path, "w") as f:
+            for frame in range(200000):
+                f.write("%d 1E 9E\n" % frame)
+        status, stderr, peak = self.run_measured("--keys", path, "--frames", "10")
+        self.assertEqual(status, 124, stderr)
+        self.assertLess(peak, PEAK_MEMORY_LIMIT_KIB)
 
     def test_the_line_limit_is_65536_characters(self):
         longest = "0" + " 01" * 21845
