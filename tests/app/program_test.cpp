@@ -1,6 +1,7 @@
 // The whole program on the emulated PC: start-up order, the picture and the labels on
 // it, the driver, Escape, and the way back to DOS.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,17 +18,19 @@ namespace {
 
 using namespace text_oracle;
 
-MachineProfile InsertAndNumLock()
+MachineProfile InsertAndNumLock(const std::string& folder)
 {
     MachineProfile p;
     p.biosFlags = 0xA0;  // Insert and Num Lock on at power-on
-    p.directory = PlainPictureFolder(255);
+    p.directory = folder;
     return p;
 }
 
-class ProgramTest : public ScriptedMachineTest {
+// NOTE: the picture is the first base so that its folder is made before the machine that
+// takes it as DOS's directory, and removed only after that machine has gone.
+class ProgramTest : private PlainPicture, public ScriptedMachineTest {
 protected:
-    ProgramTest() : ScriptedMachineTest(InsertAndNumLock()) {}
+    ProgramTest() : PlainPicture(255), ScriptedMachineTest(InsertAndNumLock(Folder())) {}
 };
 
 TEST_F(ProgramTest, RunsTheViewerAndEndsWithCodeZeroAfterEscape)

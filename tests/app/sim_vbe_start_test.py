@@ -13,15 +13,16 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(__file__))
-from sim_viewer_test import read_pcx  # noqa: E402  the picture decoded independently
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from keyzone_files import read_pcx  # noqa: E402  the picture decoded independently
 
 ESCAPE = "3 01\n5 81\n"
 
 
 def main():
     sim, picture = sys.argv[1:3]
-    pixels = read_pcx(picture)
+    width, height, pixels = read_pcx(picture)
+    assert (width, height) == (320, 200), "the picture is not 320x200"
     failures = []
     # start mode, granularity in KiB: 640x480x8 with 64 KiB and with 4 KiB windows.
     for start, granularity in (("101", 64), ("101", 4), ("100", 16)):

@@ -7,15 +7,15 @@ usage: sim_viewer_test.py KEYZONE_SIM FONT_PSF KEYS_DIR CASE PICTURE
 Expected cells are built from the 8x8 console font file that the emulated BIOS is made
 from, so the check does not lean on the program's own drawing code.
 """
-import gzip
 import json
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from keyzone_files import Png, read_pcx, read_psf_font  # noqa: E402
 
 WIDTH, HEIGHT = 320, 200
 LABEL, LOCK_ON, PAPER = 254, 253, 255
@@ -23,46 +23,13 @@ LABEL, LOCK_ON, PAPER = 254, 253, 255
 
 # ---- reading what keyzone-sim wrote --------------------------------------------------------
 
-def read_png(path):
-    """An 8-bit indexed PNG: (pixel indexes row by row, palette as (r, g, b) triples)."""
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(path + ": not a PNG file")
-    pos, idat, palette, header = 8, b"", [], None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"PLTE":
-            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
-        elif kind == b"IDAT":
-            idat += body
-    width, height, depth, colour_type = header[:4]
-    if (width, height, depth, colour_type) != (WIDTH, HEIGHT, 8, 3):
-        raise ValueError("%s: %dx%d depth %d type %d, not a mode-13h snapshot" % (path, width, height, depth, colour_type))
-    raw = zlib.decompress(idat)
-    rows, prev = [], bytearray(width)
-    for y in range(height):
-        line = raw[y * (width + 1):(y + 1) * (width + 1)]
-        kind, row = line[0], bytearray(line[1:])
-        for x in range(width):
-            a = row[x - 1] if x else 0
-            b, c = prev[x], prev[x - 1] if x else 0
-            if kind == 1:
-                row[x] = (row[x] + a) & 0xFF
-            elif kind == 2:
-                row[x] = (row[x] + b) & 0xFF
-            elif kind == 3:
-                row[x] = (row[x] + (a + b) // 2) & 0xFF
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                row[x] = (row[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-        rows.append(bytes(row))
-        prev = row
-    return b"".join(rows), palette
+def read_snapshot(path):
+    """A mode-13h snapshot: (pixel indexes row by row, palette as (r, g, b) triples)."""
+    png = Png(path)
+    if (png.width, png.height, png.depth, png.colour_type) != (WIDTH, HEIGHT, 8, 3):
+        raise ValueError("%s: %dx%d depth %d type %d, not a mode-13h snapshot"
+                         % (path, png.width, png.height, png.depth, png.colour_type))
+    return b"".join(png.rows), png.palette
 
 
 def dac_entry(palette, index):
@@ -70,32 +37,18 @@ def dac_entry(palette, index):
     return tuple(v >> 2 for v in palette[index])
 
 
-def read_pcx(path):
+def read_picture(path):
     """The pixels of the 320x200 8-bit keyboard picture, decoded here and not by the program."""
-    data = open(path, "rb").read()
-    xmax, ymax = struct.unpack_from("<HH", data, 8)
-    line = struct.unpack_from("<H", data, 66)[0]
-    assert (xmax, ymax) == (WIDTH - 1, HEIGHT - 1), "the picture is not 320x200"
-    pixels, at = bytearray(), 128
-    for _ in range(HEIGHT):
-        row = bytearray()
-        while len(row) < line:
-            b = data[at]
-            at += 1
-            if b >= 0xC0:
-                row += bytes([data[at]]) * (b & 0x3F)
-                at += 1
-            else:
-                row.append(b)
-        pixels += row[:WIDTH]
+    width, height, pixels = read_pcx(path)
+    assert (width, height) == (WIDTH, HEIGHT), "the picture is not 320x200"
     return pixels
 
 
 def read_font(path):
-    data = gzip.open(path).read()
-    if data[:2] != b"\x36\x04" or data[3] != 8:
+    height, glyphs = read_psf_font(path)
+    if height != 8:
         raise ValueError(path + ": not an 8x8 PSF1 font")
-    return data[4:4 + 256 * 8]
+    return glyphs
 
 
 # ---- what the screen should hold ------------------------------------------------------------
@@ -122,7 +75,7 @@ class Checker:
         self.font, self.out, self.picture, self.failures = font, out, picture, []
 
     def snapshot(self, frame):
-        return read_png(os.path.join(self.out, "%d.png" % frame))
+        return read_snapshot(os.path.join(self.out, "%d.png" % frame))
 
     def expect(self, ok, what):
         if not ok:
@@ -245,7 +198,7 @@ def main():
         for f in frames:
             args += ["--snapshot", "%d:%s" % (f, os.path.join(out, "%d.png" % f))]
         run = subprocess.run(args, cwd=out, capture_output=True, text=True)
-        c = Checker(read_font(font_path), out, read_pcx(picture))
+        c = Checker(read_font(font_path), out, read_picture(picture))
         final = json.load(open(os.path.join(out, "final.json")))
         escape_frame = check(c)
         # Escape ends the viewer: text mode back, the BIOS routine on vector 9 and its flag

@@ -36,22 +36,11 @@ protected:
     {
         PaintText(w, machine, Font8x8, x, y, s, fg, bg);
     }
-
-    // A pattern in which every pixel differs from its neighbours, so that colour 0 shows.
-    std::vector<uint8_t> FillPattern()
-    {
-        std::vector<uint8_t> picture(WindowBytes);
-        for (uint32_t i = 0; i < WindowBytes; ++i) {
-            picture[i] = uint8_t(i * 37 + 11);
-            machine.Poke(0xA0000 + i, picture[i]);
-        }
-        return picture;
-    }
 };
 
 TEST_F(ViewerTest, LabelsAreDrawnTransparentWithTheirTextsAndColours)
 {
-    std::vector<uint8_t> expected = FillPattern();
+    std::vector<uint8_t> expected = FillPattern(machine);
     Paint(expected, 0, 110, "Majuscule   : ON"_cp, 254, Transparent);
     Paint(expected, 0, 118, "Verrouille  : ON"_cp, 254, Transparent);
     Paint(expected, 0, 126, "Arrêt défil : ON"_cp, 254, Transparent);
@@ -152,7 +141,7 @@ class LockLineTest : public ViewerTest, public testing::WithParamInterface<LockC
 TEST_P(LockLineTest, ShowsOnIn253OrOffIn254Over255)
 {
     const LockCase& c = GetParam();
-    std::vector<uint8_t> expected = FillPattern();
+    std::vector<uint8_t> expected = FillPattern(machine);
     UpperCase = c.upper;
     NumLockOn = c.num;
     ScrollLockOn = c.scroll;
@@ -190,7 +179,7 @@ class ShowLastCharTest : public ViewerTest, public testing::WithParamInterface<C
 TEST_P(ShowLastCharTest, DrawsCodeAt104AndGlyphAt160AtTheRetrace)
 {
     const CharCase& c = GetParam();
-    std::vector<uint8_t> expected = FillPattern();
+    std::vector<uint8_t> expected = FillPattern(machine);
     Paint(expected, 104, 168, Ascii(c.code), 254, 255);
     Paint(expected, 160, 168, CharText(c.c), 254, 255);
     ShowLastChar(c.c);

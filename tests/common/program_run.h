@@ -1,6 +1,8 @@
 // Helpers for tests that run the program's code on a machine: how a run ended, and the
 // text screen read back row by row.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,6 +20,21 @@ inline std::optional<ProgramEnd> EndOf(const std::function<void()>& body)
         return end;
     }
     return std::nullopt;
+}
+
+// Runs body, which must end the program with a run-time error; gives its number. A body
+// that returns is a test failure and gives 0.
+template <typename Body>
+int RunTimeErrorOf(Body body)
+{
+    try {
+        body();
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.kind, EndKind::RunTimeError) << end.message;
+        return end.code;
+    }
+    ADD_FAILURE() << "the program went on";
+    return 0;
 }
 
 // Row of the text screen as code page 850 bytes, trailing blanks dropped.

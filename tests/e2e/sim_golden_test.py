@@ -8,12 +8,13 @@ runner's clock and keyboard are meant to behave; nothing is read back from the c
 """
 import json
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 import unittest
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from keyzone_files import Png  # noqa: E402
 
 SIM = None
 
@@ -24,54 +25,6 @@ TEXT_COLOURS = [
     (0x55, 0x55, 0x55), (0x55, 0x55, 0xFF), (0x55, 0xFF, 0x55), (0x55, 0xFF, 0xFF),
     (0xFF, 0x55, 0x55), (0xFF, 0x55, 0xFF), (0xFF, 0xFF, 0x55), (0xFF, 0xFF, 0xFF),
 ]
-
-
-class Png:
-    """Just enough of a PNG reader for 8-bit palette and RGB pictures."""
-
-    def __init__(self, path):
-        with open(path, "rb") as f:
-            data = f.read()
-        assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-        pos, idat, self.palette = 8, b"", None
-        while pos < len(data):
-            length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-            body = data[pos + 8:pos + 8 + length]
-            pos += 12 + length
-            if kind == b"IHDR":
-                self.width, self.height, self.depth, self.colour_type = struct.unpack(">IIBB", body[:10])
-            elif kind == b"PLTE":
-                self.palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
-            elif kind == b"IDAT":
-                idat += body
-        self.bpp = {3: 1, 2: 3}[self.colour_type]
-        raw = zlib.decompress(idat)
-        stride = self.width * self.bpp
-        self.rows, prev = [], bytearray(stride)
-        for y in range(self.height):
-            start = y * (stride + 1)
-            kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-            for i in range(stride):
-                a = line[i - self.bpp] if i >= self.bpp else 0
-                b, c = prev[i], prev[i - self.bpp] if i >= self.bpp else 0
-                if kind == 1:
-                    line[i] = (line[i] + a) & 0xFF
-                elif kind == 2:
-                    line[i] = (line[i] + b) & 0xFF
-                elif kind == 3:
-                    line[i] = (line[i] + (a + b) // 2) & 0xFF
-                elif kind == 4:
-                    p = a + b - c
-                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                    line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-            self.rows.append(bytes(line))
-            prev = line
-
-    def index(self, x, y):
-        return self.rows[y][x]
-
-    def rgb(self, x, y):
-        return tuple(self.rows[y][x * 3:x * 3 + 3])
 
 
 class Run:

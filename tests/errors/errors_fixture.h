@@ -1,12 +1,11 @@
 // tests/errors/errors_fixture.h: a fresh emulated PC per test with the error room started
 // as the program starts it, and the readers its tests share: rows of the text screen with
-// their attributes, the cursor in the BIOS bytes and in the CRT controller, and the end of
-// a run that a report brings.
+// their attributes and the cursor in the BIOS bytes and in the CRT controller. The end of
+// a run that a report brings is read with EndOf from the common run helpers.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +13,8 @@
 #include "errors/console.h"
 #include "errors/fatal.h"
 #include "pc/test_machine.h"
+#include "tests/common/fresh_machine.h"
+#include "tests/common/program_run.h"
 #include "text/cp850.h"
 
 inline std::string Bytes(const CountedString& s)
@@ -54,23 +55,13 @@ class ErrorsTest : public testing::Test {
 protected:
     void Boot(MachineProfile profile = {})
     {
-        machine_.emplace(std::move(profile));
-        machine_->StartProgram(ClearErrorsState);
-        InitConsole();
-        InitFatalErrors();
+        BootMachine(machine_, std::move(profile), ClearErrorsState, [] {
+            InitConsole();
+            InitFatalErrors();
+        });
     }
     void SetUp() override { Boot(); }
     TestMachine& M() { return *machine_; }
-
-    static std::optional<ProgramEnd> EndOf(const std::function<void()>& body)
-    {
-        try {
-            body();
-        } catch (const ProgramEnd& end) {
-            return end;
-        }
-        return std::nullopt;
-    }
 
     uint8_t Char(int row, int column) const { return machine_->TextMemory()[row * 160 + column * 2]; }
     uint8_t Attribute(int row, int column) const { return machine_->TextMemory()[row * 160 + column * 2 + 1]; }

@@ -1,15 +1,12 @@
 // tests/errors/file_open_test.cpp: the default extension, the open through the file layer
 // with its access mode kept, and the report of a failed open.
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "errors/file_open.h"
 #include "platform/runtime.h"
+#include "tests/common/host_dir.h"
 #include "tests/errors/errors_fixture.h"
 
 namespace {
@@ -48,26 +45,18 @@ INSTANTIATE_TEST_SUITE_P(FileOpen, AddDefaultExtTest, testing::ValuesIn(ExtCases
 // A host directory of its own per test, holding the files the test puts there.
 class FileOpenTest : public ErrorsTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("keyzone-errors-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override {}  // no machine yet: each test boots in its folder with BootIn
 
     void BootIn(std::optional<uint8_t> openError = std::nullopt)
     {
         MachineProfile p;
-        p.directory = dir_.string();
+        p.directory = dir_.Root();
         p.openError = openError;
         Boot(p);
     }
-    void PutFile(const std::string& name, const std::string& bytes)
+    void PutFile(const std::string& name, const std::string& bytes) const
     {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        dir_.File(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
     }
     // AX of every INT 21h open (3Dh) since the log was enabled.
     std::vector<uint16_t> Opens()
@@ -78,7 +67,7 @@ protected:
         return ax;
     }
 
-    std::filesystem::path dir_;
+    HostDir dir_;
 };
 
 TEST_F(FileOpenTest, OpensUnderTheCompletedNameWithTheAccessModeKept)

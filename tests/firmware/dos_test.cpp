@@ -9,10 +9,10 @@
 #include <string>
 
 #include "case_name.h"
-#include "host_dir.h"
 #include "pc/host_files.h"
 #include "platform/interrupts.h"
 #include "pc/test_machine.h"
+#include "tests/common/host_dir.h"
 
 namespace {
 

@@ -7,21 +7,9 @@
 #include "case_name.h"
 #include "pc/test_machine.h"
 #include "platform/runtime.h"
+#include "tests/common/program_run.h"
 
 namespace {
-
-template <typename Body>
-int RunTimeErrorOf(Body body)
-{
-    try {
-        body();
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.kind, EndKind::RunTimeError) << end.message;
-        return end.code;
-    }
-    ADD_FAILURE() << "the program went on";
-    return 0;
-}
 
 class HeapTest : public testing::Test {
 protected:

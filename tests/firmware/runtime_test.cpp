@@ -6,9 +6,10 @@
 #include <string>
 
 #include "case_name.h"
-#include "host_dir.h"
 #include "pc/test_machine.h"
 #include "platform/runtime.h"
+#include "tests/common/host_dir.h"
+#include "tests/common/program_run.h"
 #include "text/cp850.h"
 
 namespace {
@@ -37,19 +38,6 @@ protected:
         Assign(file, Text(name));
         Reset(file, 1);
         return IOResult();
-    }
-    // Runs body, which must end the program with a run-time error; gives its number.
-    template <typename Body>
-    int RunTimeErrorOf(Body body)
-    {
-        try {
-            body();
-        } catch (const ProgramEnd& end) {
-            EXPECT_EQ(end.kind, EndKind::RunTimeError) << end.message;
-            return end.code;
-        }
-        ADD_FAILURE() << "the program went on";
-        return 0;
     }
     HostDir dir;
     std::unique_ptr<TestMachine> machine;

@@ -3,6 +3,7 @@
 // the four option bytes of the picture target; key byte streams behind the two option
 // bytes of the keyboard target. The pictures that ImageMagick and netpbm make come from
 // tool_seeds.sh. Usage: make_fuzz_seeds OUT_DIR KEYZONE_PCX
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/pcx_builder.h"
 #include "tools/keyzone_picture/pcx_writer.h"
 
 namespace {
@@ -39,47 +41,37 @@ Bytes PictureOptions(bool centre = false, int video = 0, uint8_t heap = 0, uint1
     return {uint8_t((centre ? 3 : 0) | video << 2), heap, uint8_t(faultPlusOne >> 8), uint8_t(faultPlusOne)};
 }
 
-std::array<uint8_t, 768> RampPalette()
-{
-    std::array<uint8_t, 768> p{};
-    for (int i = 0; i < 256; ++i) {
-        p[std::size_t(3 * i)] = uint8_t(i);
-        p[std::size_t(3 * i + 1)] = uint8_t(255 - i);
-        p[std::size_t(3 * i + 2)] = uint8_t(4 * i);
-    }
-    return p;
-}
-
 Bytes Generated(int w, int h, int salt)
 {
     Bytes pixels(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) pixels[std::size_t(y * w + x)] = uint8_t((x / 3 + y * salt) % 256);
-    return EncodePcx(w, h, pixels, RampPalette());
+    const Bytes distinct = DistinctPalette();
+    std::array<uint8_t, 768> palette{};
+    std::copy(distinct.begin(), distinct.end(), palette.begin());
+    return EncodePcx(w, h, pixels, palette);
 }
 
-// A header put together field by field, with data and an optional palette behind it.
+// A header alone, put together field by field; Plus puts data behind it, WithPalette a
+// palette.
 Bytes Header(uint8_t bits, uint8_t planes, uint16_t xmax, uint16_t ymax, uint8_t maker = 10, uint8_t version = 5,
              uint8_t encoding = 1)
 {
-    Bytes f(128, 0);
-    f[0] = maker;
-    f[1] = version;
-    f[2] = encoding;
-    f[3] = bits;
-    f[8] = uint8_t(xmax);
-    f[9] = uint8_t(xmax >> 8);
-    f[10] = uint8_t(ymax);
-    f[11] = uint8_t(ymax >> 8);
-    f[65] = planes;
-    return f;
+    PcxFile f;
+    f.manufacturer = maker;
+    f.version = version;
+    f.encoding = encoding;
+    f.bitsPerPixel = bits;
+    f.planes = planes;
+    f.xmax = xmax;
+    f.ymax = ymax;
+    f.bytesPerLine = 0;  // the display never reads it
+    return f.Build();
 }
 
 Bytes WithPalette(Bytes f)
 {
-    f.push_back(0x0C);
-    const auto p = RampPalette();
-    f.insert(f.end(), p.begin(), p.end());
+    AppendPalette(f, DistinctPalette());
     return f;
 }
 

@@ -92,23 +92,11 @@ TEST_P(PlacementTest, OpaqueCellsLandWhereTheRulesPutThem)
 INSTANTIATE_TEST_SUITE_P(Lines, PlacementTest, testing::ValuesIn(PlacementCases),
     [](const auto& info) { return std::string(info.param.name); });
 
-class TransparentTest : public PlacementTest {
-protected:
-    // A picture where every pixel differs from its neighbours.
-    std::vector<uint8_t> FillPattern()
-    {
-        std::vector<uint8_t> picture(WindowBytes);
-        for (uint32_t i = 0; i < WindowBytes; ++i) {
-            picture[i] = uint8_t(i * 37 + 11);
-            machine.Poke(0xA0000 + i, picture[i]);
-        }
-        return picture;
-    }
-};
+class TransparentTest : public PlacementTest {};
 
 TEST_F(TransparentTest, WritesOnlyTheGlyphsSetPixels)
 {
-    std::vector<uint8_t> expected = FillPattern();
+    std::vector<uint8_t> expected = FillPattern(machine);
     const CountedString prompt = Ascii("Pressez une touche");
     PaintText(expected, machine, Font8x8, 24, 184, prompt, 0, Transparent);
     DrawTextTransparent(24, 184, prompt, 0);
@@ -117,7 +105,7 @@ TEST_F(TransparentTest, WritesOnlyTheGlyphsSetPixels)
 
 TEST_F(TransparentTest, BreaksAndCentresLikeOpaque)
 {
-    std::vector<uint8_t> expected = FillPattern();
+    std::vector<uint8_t> expected = FillPattern(machine);
     const CountedString text = Letters(50, {30});
     PaintLine(expected, machine, Font8x8, 44, 96, text.chars, 29, 200, Transparent);
     PaintLine(expected, machine, Font8x8, 80, 104, text.chars + 30, 20, 200, Transparent);
@@ -128,7 +116,7 @@ TEST_F(TransparentTest, BreaksAndCentresLikeOpaque)
 TEST_F(TransparentTest, AccentedAndControlCodesUseTheirOwnGlyphs)
 {
     // Codes from 128 up and below 32 are glyphs like any other.
-    std::vector<uint8_t> expected = FillPattern();
+    std::vector<uint8_t> expected = FillPattern(machine);
     CountedString text;
     for (uint8_t c : {0x82, 0x88, 0x0D, 0xFF, 0x01}) text.Append(c);
     PaintText(expected, machine, Font8x8, 200, 30, text, 9, Transparent);

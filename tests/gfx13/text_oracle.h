@@ -1,6 +1,6 @@
 // What the 8x8 text routines should leave in the 64 KiB mode-13h window, built cell by cell
-// from the font bytes in the emulated ROM, with the window's 16-bit offset wrap. Shared by
-// the gfx13 and app tests.
+// from the font bytes in the emulated ROM, with the window's 16-bit offset wrap, and a busy
+// picture for transparent text to go over. Shared by the gfx13 and app tests.
 #pragma once
 #include <cstdint>
 #include <sstream>
@@ -22,6 +22,18 @@ constexpr int Transparent = -1;
 inline std::vector<uint8_t> Window(const TestMachine& m)
 {
     return {m.Vram().begin(), m.Vram().begin() + WindowBytes};
+}
+
+// Fills the window with a pattern in which every pixel differs from its neighbours, so that
+// a pixel written where none should be shows, colour 0 included; gives the pattern.
+inline std::vector<uint8_t> FillPattern(TestMachine& m)
+{
+    std::vector<uint8_t> picture(WindowBytes);
+    for (uint32_t i = 0; i < WindowBytes; ++i) {
+        picture[i] = uint8_t(i * 37 + 11);
+        m.Poke(0xA0000 + i, picture[i]);
+    }
+    return picture;
 }
 
 // One line of text cells with its top left pixel at (col, row); col may be negative and

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "tests/common/pcx_builder.h"
 #include "tests/fuzz/picture_machine.h"
 #include "text/cp850.h"
 
@@ -37,22 +38,22 @@ struct Picture {
 
 Picture MakePicture(int width, int height, int planes)
 {
-    Picture p{width, height, planes, Bytes(128, 0)};
-    p.file[0] = 10;
-    p.file[1] = 5;
-    p.file[2] = 1;
-    p.file[3] = 8;
-    p.file[8] = uint8_t(width - 2);  // an even width: Xmax = width - 2 gives W = width
-    p.file[10] = uint8_t(height - 1);
-    p.file[65] = uint8_t(planes);
+    PcxFile f;
+    f.xmax = uint16_t(width - 2);  // an even width: Xmax = width - 2 gives W = width
+    f.ymax = uint16_t(height - 1);
+    f.planes = uint8_t(planes);
+    f.bytesPerLine = 0;  // the display never reads it
     for (int y = 0; y < height; ++y)
-        for (int pl = 0; pl < planes; ++pl)
-            for (int x = 0; x < width; ++x) p.file.push_back(Value(x, y, pl));
+        for (int pl = 0; pl < planes; ++pl) {
+            Bytes values;
+            for (int x = 0; x < width; ++x) values.push_back(Value(x, y, pl));
+            AppendLiterals(f.data, values);
+        }
     if (planes == 1) {
-        p.file.push_back(0x0C);
-        for (int i = 0; i < 768; ++i) p.file.push_back(uint8_t(i * 5));
+        f.palette = Bytes(768);
+        for (int i = 0; i < 768; ++i) (*f.palette)[std::size_t(i)] = uint8_t(i * 5);
     }
-    return p;
+    return {width, height, planes, f.Build()};
 }
 
 // Byte b of pixel x of row y as the 320x200x8 screen shows it: for 24 bits, the row

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "errors/fatal.h"
 #include "platform/interrupts.h"
 #include "pc/test_machine.h"
+#include "tests/common/fresh_machine.h"
 #include "tests/common/program_run.h"
 #include "text/cp850.h"
 #include "vesa2/row_writer.h"
@@ -42,17 +42,18 @@ protected:
     // the rooms below the VESA unit run, as the program runs them.
     void Boot(MachineProfile profile = {})
     {
-        machine_.emplace(std::move(profile));
-        machine_->StartProgram([] {
-            ClearVesa2State();
-            ClearErrorsState();
-        });
-        InitConsole();
-        InitFatalErrors();
+        BootMachine(
+            machine_, std::move(profile),
+            [] {
+                ClearVesa2State();
+                ClearErrorsState();
+            },
+            [] {
+                InitConsole();
+                InitFatalErrors();
+            });
     }
     TestMachine& M() { return *machine_; }
-
-        static std::optional<ProgramEnd> EndOf(const std::function<void()>& body) { return ::EndOf(body); }
 
     std::string ScreenRow(int row) const { return TextRow(*machine_, row); }
     uint8_t Attribute(int row, int column) const { return TextAttribute(*machine_, row, column); }

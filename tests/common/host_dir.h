@@ -1,4 +1,5 @@
-// tests/firmware/host_dir.h: a host directory of its own for each test that touches files.
+// tests/common/host_dir.h: a host directory of its own for each test (or fixture) that
+// touches files, removed with the object so that no run leaves folders behind.
 #pragma once
 #include <unistd.h>
 
@@ -14,7 +15,7 @@ public:
     {
         static std::atomic<int> serial{0};
         base_ = std::filesystem::temp_directory_path() /
-                ("keyzone-firmware-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+                ("keyzone-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         std::filesystem::remove_all(base_);
         std::filesystem::create_directories(base_ / "root");
     }
