@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/pcx_builder.h"
 #include "tests/fuzz/picture_machine.h"
 
 namespace {
@@ -27,15 +28,14 @@ uint8_t Pixel(int x, int y) { return uint8_t(1 + x + y * Width); }
 // The picture at the start, the palette marker and a palette at the end, nothing between.
 void WriteSparsePicture(const std::string& path, uint64_t size)
 {
-    Bytes head(128, 0);
-    head[0] = 10, head[1] = 5, head[2] = 1, head[3] = 8;
-    head[8] = Width - 2;  // Xmax of an even width
-    head[10] = Height - 1;
-    head[65] = 1;
+    PcxFile picture;
+    picture.xmax = Width - 2;  // Xmax of an even width
+    picture.ymax = Height - 1;
     for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) head.push_back(Pixel(x, y));
-    Bytes tail{0x0C};
-    for (int i = 0; i < 768; ++i) tail.push_back(uint8_t(255 - i % 256));
+        for (int x = 0; x < Width; ++x) AppendLiterals(picture.data, {Pixel(x, y)});
+    const Bytes head = picture.Build();
+    Bytes tail;
+    AppendPalette(tail, DistinctPalette());
     const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), ssize_t(head.size()));
