@@ -15,8 +15,7 @@ void SetPaletteRange(FarPtr table, uint8_t first, uint16_t count)
     // would pick the wrong registers.
     outb(DacPixelMask, AllPixelBits);
     outb(DacWriteIndex, first);
-    // The DAC steps to the next register after each blue byte by itself. The byte count is
-    // a 16-bit quantity, as the string-out instruction's counter is.
-    const auto bytes = static_cast<uint16_t>(3u * count);
-    for (uint16_t i = 0; i < bytes; ++i) outb(DacData, PeekB(table + i));
+    // The DAC steps to the next register after each blue byte by itself. One string-out
+    // instruction sends them all; its byte count is a 16-bit quantity.
+    outsb(DacData, table, static_cast<uint16_t>(3u * count));
 }

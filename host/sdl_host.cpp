@@ -82,11 +82,10 @@ void SdlHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
 void SdlHost::FrameStarted(uint64_t frame, Machine& machine)
 {
     if (FrameStartNs(frame + 1) <= lastNow_) return;
-    ScreenState s = CaptureScreen(machine);
-    if (!gate_.Due(s)) return;
-    presenter_.Show(s);
-    if (trace_.IsOpen()) trace_.Presented(MonotonicNs(), s);
-    gate_.Presented(std::move(s));
+    if (!gate_.Due(machine)) return;
+    presenter_.Show(gate_.Current());
+    if (trace_.IsOpen()) trace_.Presented(MonotonicNs(), gate_.Current());
+    gate_.Presented();
 }
 
 void SdlHost::SendKey(SDL_Scancode key, KeyAction action, uint16_t mods, Machine& machine)

@@ -39,15 +39,23 @@ void Pc::Log(CallKind kind, uint16_t port, uint16_t value)
     if (logging_) log_.push_back({kind, port, value});
 }
 
-// At every entry of the door: hands the keyboard's next byte on, takes one pending interrupt.
-void Pc::TakeInterrupt()
+bool Pc::NothingToTake() const
+{
+    return !keyboard_.MayPump(pic_.InService(1)) && !(interruptFlag_ && pic_.HasDeliverable());
+}
+
+// At every entry of the door that is not quiet: hands the keyboard's next byte on, takes
+// one pending interrupt.
+void Pc::TakeInterruptNow()
 {
     if (keyboard_.Pump(pic_.InService(1))) pic_.Raise(1);
     if (interruptFlag_ && pic_.HasDeliverable()) Deliver();
+    bus_.Direct().quiet = NothingToTake();
 }
 
 void Pc::Deliver()
 {
+    Unsettling unsettling(*this);
     const int irq = pic_.Acknowledge();
     const auto vector = static_cast<uint8_t>(FirstIrqVector + irq);
     Log(CallKind::IrqEnter, uint16_t(irq), 0);
@@ -92,6 +100,7 @@ FarPtr Pc::AddressOf(InterruptRoutine routine)
 
 void Pc::Interrupt(uint8_t vector, Regs& r)
 {
+    Unsettling unsettling(*this);
     TakeInterrupt();
     Log(CallKind::Int, vector, r.AX);
     const bool flag = interruptFlag_;
@@ -102,6 +111,7 @@ void Pc::Interrupt(uint8_t vector, Regs& r)
 
 void Pc::CallFar(FarPtr target, Regs& r)
 {
+    Unsettling unsettling(*this);
     TakeInterrupt();
     Log(CallKind::FarCall, 0, r.AX);
     Dispatch(target, r, "far call");
@@ -109,6 +119,7 @@ void Pc::CallFar(FarPtr target, Regs& r)
 
 void Pc::Cli()
 {
+    Unsettling unsettling(*this);
     TakeInterrupt();
     Log(CallKind::Cli, 0, 0);
     interruptFlag_ = false;
@@ -117,6 +128,7 @@ void Pc::Cli()
 void Pc::Sti()
 {
     // Whatever is pending is taken at the next call, never on the way out of sti.
+    Unsettling unsettling(*this);
     TakeInterrupt();
     Log(CallKind::Sti, 0, 0);
     interruptFlag_ = true;
@@ -124,6 +136,7 @@ void Pc::Sti()
 
 void Pc::Hlt()
 {
+    Unsettling unsettling(*this);
     Log(CallKind::Hlt, 0, 0);
     if (!interruptFlag_) Fault("hlt with interrupts disabled would never wake");
     Sleep(UINT64_MAX, true);
@@ -131,6 +144,7 @@ void Pc::Hlt()
 
 uint8_t Pc::In(uint16_t port)
 {
+    Unsettling unsettling(*this);
     TakeInterrupt();
     const uint8_t value = PortIn(port);
     Log(CallKind::In, port, value);
@@ -139,6 +153,7 @@ uint8_t Pc::In(uint16_t port)
 
 void Pc::Out(uint16_t port, uint8_t value)
 {
+    Unsettling unsettling(*this);
     TakeInterrupt();
     Log(CallKind::Out, port, value);
     PortOut(port, value);
@@ -146,10 +161,34 @@ void Pc::Out(uint16_t port, uint8_t value)
 
 void Pc::OutWord(uint16_t port, uint16_t value)
 {
+    Unsettling unsettling(*this);
     TakeInterrupt();
     Log(CallKind::OutW, port, value);
     PortOut(port, Lo(value));
     PortOut(static_cast<uint16_t>(port + 1), Hi(value));
+}
+
+// Each byte leaves the string as OUT would send it, the interrupt check before it: a
+// key that comes in the middle of the string is taken between two bytes, as on the PC.
+void Pc::OutString(uint16_t port, FarPtr source, uint16_t count)
+{
+    Unsettling unsettling(*this);
+    uint32_t i = 0;
+    while (i < count) {
+        TakeInterrupt();
+        // While nothing can be taken, a string from RAM to a port whose device raises no
+        // interrupt goes out at once: every check between its bytes would find nothing.
+        const FarPtr at = source + i;
+        const uint32_t run = std::min<uint32_t>(count - i, 0x10000u - at.off);
+        if (bus_.Direct().quiet && !logging_ && at.Linear() + run <= DirectRamEnd && PortOutString(port, at, run)) {
+            i += run;
+            continue;
+        }
+        const uint8_t value = bus_.Read(at.Linear());
+        Log(CallKind::Out, port, value);
+        PortOut(port, value);
+        ++i;
+    }
 }
 
 uint32_t Pc::ReadMemory(FarPtr p, int bytes)

@@ -164,7 +164,7 @@ void Dos::Read(Regs& r)
         got += uint32_t(n);
     }
     // Through the bus, so that a read into the A000h window lands in the bank it shows.
-    for (uint32_t i = 0; i < got; ++i) machine_.Bus().Write((FarPtr{r.DS, r.DX} + i).Linear(), data[i]);
+    machine_.Bus().WriteBlock(r.DS, r.DX, data.data(), got);
     bytesDelivered_ += got;
     if (fault) return Fail(r, DosReadFault);
     r.AX = uint16_t(got);

@@ -24,11 +24,12 @@ public:
     void HoldPacedSource(bool held) { pacedHeld_ = held; }
     // Moves the next byte into the output register when the last one was read and the
     // interrupt line is no longer in service; true when it did (the caller raises IRQ 1).
-    bool Pump(bool lineInService)
+    bool Pump(bool lineInService) { return MayPump(lineInService) && PumpNext(); }
+    // Whether Pump would do anything at all: a byte could move, or the paced source would
+    // be asked.
+    bool MayPump(bool lineInService) const
     {
-        // Asked at every platform call: the common answer must cost next to nothing.
-        if (outputFull_ || lineInService || (buffer_.empty() && (pacedHeld_ || !paced_))) return false;
-        return PumpNext();
+        return !outputFull_ && !lineInService && (!buffer_.empty() || (!pacedHeld_ && paced_));
     }
 
     uint8_t ReadData();                  // port 60h: the output register; marks it read

@@ -21,21 +21,35 @@ Machine::~Machine() = default;
 
 ProgramEnd Machine::Run(const Program& program) { return pc_->Run(program); }
 
-void Machine::SendKeyByte(uint8_t b) { pc_->Keyboard().Send(b); }
+void Machine::SendKeyByte(uint8_t b) { pc_->SendKeyByte(b); }
 void Machine::PaceKeyBytes(std::span<const uint8_t> bytes) { pc_->PaceKeyBytes(bytes.data(), bytes.size()); }
 void Machine::RequestStop() { pc_->RequestStop(); }
 
-uint8_t Machine::VideoMode() const { return pc_->VideoMode(); }
-const std::vector<uint8_t>& Machine::Vram() const { return pc_->Bus().Vram(); }
-const std::vector<uint8_t>& Machine::TextMemory() const { return pc_->Bus().Text(); }
-std::span<const uint8_t, 768> Machine::Dac() const { return std::span<const uint8_t, 768>(pc_->VgaRegs().Dac(), 768); }
-uint8_t Machine::PixelMask() const { return pc_->VgaRegs().PixelMask(); }
-BiosCursor Machine::Cursor() const { return {pc_->Bus().Read(CursorColumn), pc_->Bus().Read(CursorRow)}; }
-uint16_t Machine::HardwareCursor() const { return pc_->VgaRegs().CursorIndex(); }
+// Through const views only: the writable ones count as writes to the screen.
+uint8_t Machine::VideoMode() const { return Internals().VideoMode(); }
+const std::vector<uint8_t>& Machine::Vram() const { return Internals().Bus().Vram(); }
+const std::vector<uint8_t>& Machine::TextMemory() const { return Internals().Bus().Text(); }
+std::span<const uint8_t, 768> Machine::Dac() const
+{
+    return std::span<const uint8_t, 768>(Internals().VgaRegs().Dac(), 768);
+}
+uint8_t Machine::PixelMask() const { return Internals().VgaRegs().PixelMask(); }
+BiosCursor Machine::Cursor() const { return {Internals().Bus().Read(CursorColumn), Internals().Bus().Read(CursorRow)}; }
+uint16_t Machine::HardwareCursor() const { return Internals().VgaRegs().CursorIndex(); }
 
-FarPtr Machine::Vector9() const { return pc_->Vector(KeyboardVector); }
-bool Machine::Vector9IsBios() const { return pc_->VectorIsBios(KeyboardVector); }
-uint8_t Machine::BiosKeyboardFlags() const { return pc_->Bus().Read(KeyboardFlags); }
+ScreenWrites Machine::TakeScreenWrites()
+{
+    ScreenWrites w;
+    for (uint32_t page = 0; page < ScreenWrites::ShownPages; ++page)
+        if (pc_->Bus().TakePageWritten(page)) w.vramPages |= 1u << page;
+    w.text = pc_->Bus().TakeTextWritten();
+    w.dac = pc_->VgaRegs().TakeDacWritten();
+    return w;
+}
 
-uint64_t Machine::NowNs() const { return pc_->NowNs(); }
-uint64_t Machine::Frame() const { return FrameAt(pc_->NowNs()); }
+FarPtr Machine::Vector9() const { return Internals().Vector(KeyboardVector); }
+bool Machine::Vector9IsBios() const { return Internals().VectorIsBios(KeyboardVector); }
+uint8_t Machine::BiosKeyboardFlags() const { return Internals().Bus().Read(KeyboardFlags); }
+
+uint64_t Machine::NowNs() const { return Internals().NowNs(); }
+uint64_t Machine::Frame() const { return FrameAt(Internals().NowNs()); }

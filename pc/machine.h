@@ -20,6 +20,18 @@ struct BiosCursor {
     uint8_t column, row;  // 0040:0050 and 0040:0051; the row may be 25
 };
 
+// What was written on the screen's side since the last look: writes, not changes, so
+// that a frontend need compare only what these name.
+struct ScreenWrites {
+    // The 4 KiB pages of video memory that mode 13h shows (its 64000 bytes).
+    static constexpr uint32_t ShownPages = 16;
+    static constexpr uint32_t PageBytes = 4096;
+    uint32_t vramPages = 0;  // bit k: page k
+    bool text = false;       // the text screen's memory
+    bool dac = false;        // a DAC register or the pixel mask
+    bool Any() const { return vramPages != 0 || text || dac; }
+};
+
 class Machine {
 public:
     // With no host the machine keeps a virtual clock of its own.
@@ -50,6 +62,8 @@ public:
     uint8_t PixelMask() const;
     BiosCursor Cursor() const;
     uint16_t HardwareCursor() const;                    // CRT controller registers 0Eh/0Fh
+    // Since the last call; the first call names everything. The mode is read as it is.
+    ScreenWrites TakeScreenWrites();
 
     // What the run left for a final state.
     FarPtr Vector9() const;

@@ -5,16 +5,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/hardware.h"
+
 class MemoryBus {
 public:
     static constexpr uint32_t AddressSpace = 1u << 20;
     static constexpr uint32_t VideoMemoryBytes = 4u << 20;
     static constexpr uint32_t TextMemoryBytes = 32u << 10;
     static constexpr uint32_t RomStart = 0xC0000;
+    static constexpr uint32_t PageBytes = 1u << WrittenPageShift;
 
     MemoryBus();
     uint8_t Read(uint32_t linear) const;
     void Write(uint32_t linear, uint8_t value);
+    // n bytes to at and on, each at its own offset, which wraps inside the segment as a
+    // 16-bit register does: what a device that writes memory (DOS's read) does byte by byte.
+    void WriteBlock(uint16_t segment, uint16_t offset, const uint8_t* data, uint32_t n);
     void LoadRom(uint32_t linear, const uint8_t* data, uint32_t size);
 
     // Byte offsets into video memory that the window shows at A000:0000, for reads and
@@ -23,15 +29,29 @@ public:
     uint32_t ReadWindowBase() const { return readBase_; }
     uint32_t WriteWindowBase() const { return writeBase_; }
 
-    std::vector<uint8_t>& Vram() { return vram_; }
+    // Writable views count as writes everywhere, since the caller may change anything.
+    std::vector<uint8_t>& Vram();
     const std::vector<uint8_t>& Vram() const { return vram_; }
-    std::vector<uint8_t>& Text() { return text_; }
+    std::vector<uint8_t>& Text();
     const std::vector<uint8_t>& Text() const { return text_; }
     std::vector<uint8_t>& Ram() { return ram_; }
 
+    // Which 4 KiB pages of video memory, and whether the text screen, were written since
+    // the last look: writes, whatever they wrote. Taking them clears them.
+    bool TakePageWritten(uint32_t page);
+    bool TakeTextWritten();
+
+    // What the API may reach straight; the machine keeps its quiet flag.
+    DirectMemory& Direct() { return direct_; }
+
 private:
+    void AllWritten();
+
     std::vector<uint8_t> ram_;   // the whole address space; only RAM and ROM parts are used
     std::vector<uint8_t> vram_;
     std::vector<uint8_t> text_;
+    std::vector<uint8_t> written_;  // a byte per page of video memory
+    bool textWritten_ = true;
     uint32_t readBase_ = 0, writeBase_ = 0;
+    DirectMemory direct_;
 };

@@ -16,7 +16,7 @@ constexpr uint32_t Key(FarPtr p) { return uint32_t(p.seg) << 16 | p.off; }
 }  // namespace
 
 Pc::Pc(MachineProfile profile, Host& host, Machine& owner)
-    : profile_(std::move(profile)), host_(host), owner_(owner), video_(*this), dos_(*this), installation_(*this)
+    : profile_(std::move(profile)), host_(host), owner_(owner), video_(*this), dos_(*this), installation_(*this, bus_.Direct())
 {
     pic_.Reset();
     keyboard_.Reset();
@@ -34,6 +34,7 @@ Pc::~Pc() = default;
 
 void Pc::StartProgram(const std::function<void()>& clear)
 {
+    Unsettling unsettling(*this);
     const DataSegmentExtent data = ProgramDataExtent();
     for (uint32_t i = 0; i < data.bytes; ++i) bus_.Write(data.linear + i, 0);
     interruptFlag_ = true;
@@ -88,10 +89,29 @@ void Pc::EndWithRunTimeError(uint8_t number, const std::string& message)
 
 void Pc::End(EndKind kind, int code, const std::string& message) { throw ProgramEnd{kind, code, message}; }
 
+void Pc::SendKeyByte(uint8_t b)
+{
+    keyboard_.Send(b);
+    Unsettle();
+}
+
 void Pc::PaceKeyBytes(const uint8_t* bytes, std::size_t count)
 {
     paced_.insert(paced_.end(), bytes, bytes + count);
     if (!paced_.empty()) keyboard_.HoldPacedSource(false);
+    Unsettle();
+}
+
+void Pc::SetPacedKeySource(std::function<bool(uint8_t&)> next)
+{
+    keyboard_.SetPacedSource(std::move(next));
+    Unsettle();
+}
+
+void Pc::HoldPacedKeySource(bool held)
+{
+    keyboard_.HoldPacedSource(held);
+    Unsettle();
 }
 
 bool Pc::NextPacedByte(uint8_t& b)

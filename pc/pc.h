@@ -43,6 +43,7 @@ public:
     uint8_t In(uint16_t port) override;
     void Out(uint16_t port, uint8_t value) override;
     void OutWord(uint16_t port, uint16_t value) override;
+    void OutString(uint16_t port, FarPtr source, uint16_t count) override;
     void Cli() override;
     void Sti() override;
     void Hlt() override;
@@ -75,9 +76,10 @@ public:
     uint8_t VideoMode() const;
     uint64_t NowNs() const { return host_.NowNs(); }
     void RequestStop() { stopRequested_ = true; }
+    void SendKeyByte(uint8_t b);
     void PaceKeyBytes(const uint8_t* bytes, std::size_t count);
-    void SetPacedKeySource(std::function<bool(uint8_t&)> next) { keyboard_.SetPacedSource(std::move(next)); }
-    void HoldPacedKeySource(bool held) { keyboard_.HoldPacedSource(held); }
+    void SetPacedKeySource(std::function<bool(uint8_t&)> next);
+    void HoldPacedKeySource(bool held);
     bool InterruptsEnabled() const { return interruptFlag_; }
 
     void EnableCallLog(bool on) { logging_ = on; }
@@ -85,7 +87,16 @@ public:
 
 private:
     // cpu.cpp: where interrupts are taken and how INT and far calls find their routine.
-    void TakeInterrupt();
+    // Quiet is the one test at a call's entry when nothing can be taken; whatever may
+    // change the keyboard, the interrupt controller or the flag clears it (Unsettle), and
+    // TakeInterrupt sets it again once it finds nothing more to take.
+    void TakeInterrupt()
+    {
+        if (!bus_.Direct().quiet) TakeInterruptNow();
+    }
+    void TakeInterruptNow();
+    void Unsettle() { bus_.Direct().quiet = false; }
+    bool NothingToTake() const;
     void Deliver();
     void Dispatch(FarPtr target, Regs& r, const char* how);
     void Log(CallKind kind, uint16_t port, uint16_t value);
@@ -95,6 +106,8 @@ private:
     // port_map.cpp: which device answers which port.
     uint8_t PortIn(uint16_t port);
     void PortOut(uint16_t port, uint8_t value);
+    // count bytes from RAM to a device that raises no interrupt, false for any other port.
+    bool PortOutString(uint16_t port, FarPtr source, uint32_t count);
     uint8_t ReadKeyboardData();
 
     bool NextPacedByte(uint8_t& b);
@@ -125,4 +138,17 @@ private:
     bool logging_ = false;
     std::vector<CallRecord> log_;
     HardwareInstallation installation_;
+
+    // Every entry of the door that can change what TakeInterrupt would find ends by
+    // unsettling the quiet flag, however it leaves.
+    class Unsettling {
+    public:
+        explicit Unsettling(Pc& pc) : pc_(pc) {}
+        ~Unsettling() { pc_.Unsettle(); }
+        Unsettling(const Unsettling&) = delete;
+        Unsettling& operator=(const Unsettling&) = delete;
+
+    private:
+        Pc& pc_;
+    };
 };

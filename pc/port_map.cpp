@@ -42,6 +42,13 @@ uint8_t Pc::PortIn(uint16_t port)
     }
 }
 
+bool Pc::PortOutString(uint16_t port, FarPtr source, uint32_t count)
+{
+    if (!IsVgaRegister(port)) return false;
+    vga_.WriteString(port, bus_.Ram().data() + source.Linear(), count);
+    return true;
+}
+
 void Pc::PortOut(uint16_t port, uint8_t value)
 {
     if (IsVgaRegister(port)) {

@@ -33,6 +33,7 @@ constexpr uint8_t Greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 
 void Vga::Reset()
 {
     std::memset(dac_, 0, sizeof dac_);
+    dacWritten_ = true;
     std::memset(crtc_, 0, sizeof crtc_);
     pixelMask_ = 0xFF;
     writeIndex_ = writePhase_ = readIndex_ = readPhase_ = crtcIndex_ = 0;
@@ -40,6 +41,7 @@ void Vga::Reset()
 
 void Vga::SetDacEntry(uint8_t index, uint8_t r, uint8_t g, uint8_t b)
 {
+    dacWritten_ = true;
     dac_[index * 3] = r & 0x3F;
     dac_[index * 3 + 1] = g & 0x3F;
     dac_[index * 3 + 2] = b & 0x3F;
@@ -57,16 +59,21 @@ void Vga::LoadDefaultPalette()
         }
     for (int i = 248; i < 256; ++i) SetDacEntry(uint8_t(i), 0, 0, 0);
     pixelMask_ = 0xFF;
+    dacWritten_ = true;
 }
 
 void Vga::Write(uint16_t port, uint8_t value)
 {
     switch (port) {
-    case DacPixelMask: pixelMask_ = value; break;
+    case DacPixelMask:
+        pixelMask_ = value;
+        dacWritten_ = true;
+        break;
     case DacReadIndex: readIndex_ = value; readPhase_ = 0; break;
     case DacWriteIndex: writeIndex_ = value; writePhase_ = 0; break;
     case DacData:
         dac_[writeIndex_ * 3 + writePhase_] = value & 0x3F;
+        dacWritten_ = true;
         if (++writePhase_ == 3) {
             writePhase_ = 0;
             ++writeIndex_;  // 8-bit: register 255 is followed by register 0
@@ -77,6 +84,22 @@ void Vga::Write(uint16_t port, uint8_t value)
         if (crtcIndex_ < sizeof crtc_) crtc_[crtcIndex_] = value;
         break;
     default: break;
+    }
+}
+
+void Vga::WriteString(uint16_t port, const uint8_t* bytes, uint32_t count)
+{
+    if (port != DacData) {
+        for (uint32_t i = 0; i < count; ++i) Write(port, bytes[i]);
+        return;
+    }
+    if (count > 0) dacWritten_ = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        dac_[writeIndex_ * 3 + writePhase_] = bytes[i] & 0x3F;
+        if (++writePhase_ == 3) {
+            writePhase_ = 0;
+            ++writeIndex_;  // 8-bit: register 255 is followed by register 0
+        }
     }
 }
 

@@ -7,17 +7,24 @@
 namespace {
 
 Hardware* Installed = nullptr;
+DirectMemory NothingDirect;  // never quiet: every call goes to the PC, which says there is none
 
 }  // namespace
 
-HardwareInstallation::HardwareInstallation(Hardware& hardware) : previous_(Installed), installed_(&hardware)
+DirectMemory* InstalledDirect = &NothingDirect;
+
+HardwareInstallation::HardwareInstallation(Hardware& hardware, DirectMemory& direct)
+    : previous_(Installed), previousDirect_(InstalledDirect), installed_(&hardware)
 {
     Installed = installed_;
+    InstalledDirect = &direct;
 }
 
 HardwareInstallation::~HardwareInstallation()
 {
-    if (Installed == installed_) Installed = previous_;
+    if (Installed != installed_) return;
+    Installed = previous_;
+    InstalledDirect = previousDirect_;
 }
 
 Hardware& InstalledHardware()

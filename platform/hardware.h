@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/direct_memory.h"
 #include "platform/far_ptr.h"
 #include "platform/interrupts.h"
 
@@ -16,6 +17,7 @@ public:
     virtual uint8_t In(uint16_t port) = 0;
     virtual void Out(uint16_t port, uint8_t value) = 0;
     virtual void OutWord(uint16_t port, uint16_t value) = 0;
+    virtual void OutString(uint16_t port, FarPtr source, uint16_t count) = 0;
     virtual void Cli() = 0;
     virtual void Sti() = 0;
     virtual void Hlt() = 0;
@@ -37,15 +39,17 @@ public:
 // comes back afterwards, so that PCs may nest (one in a test, another inside it).
 class HardwareInstallation {
 public:
-    explicit HardwareInstallation(Hardware& hardware);
+    HardwareInstallation(Hardware& hardware, DirectMemory& direct);
     ~HardwareInstallation();
     HardwareInstallation(const HardwareInstallation&) = delete;
     HardwareInstallation& operator=(const HardwareInstallation&) = delete;
 
 private:
     Hardware* previous_;
+    DirectMemory* previousDirect_;
     Hardware* installed_;
 };
+
 
 // The PC the API drives. A call with none installed is a mistake of the caller, which
 // stops the process with a message.

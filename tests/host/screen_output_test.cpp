@@ -150,38 +150,66 @@ TEST_F(ScreenOutputTest, PresentIsDueOnlyWhenWhatIsShownChangedValue)
 {
     SetMode(0x13);
     PresentGate gate;
-    EXPECT_TRUE(gate.Due(CaptureScreen(machine)));  // nothing presented yet
-    gate.Presented(CaptureScreen(machine));
-    EXPECT_FALSE(gate.Due(CaptureScreen(machine)));
+    EXPECT_TRUE(gate.Due(machine));  // nothing presented yet
+    gate.Presented();
+    EXPECT_FALSE(gate.Due(machine));
+    EXPECT_EQ(gate.Current(), CaptureScreen(machine));
 
     machine.Poke(Vram13 + 100, 0);        // the same value again
     SetDac(5, machine.VgaState().Dac()[15], machine.VgaState().Dac()[16], machine.VgaState().Dac()[17]);
     machine.Poke(Text, 'X');              // text cells behind mode 13h are not shown
     machine.Poke(Vram13 + 64000, 9);      // nor is video memory past the picture
-    EXPECT_FALSE(gate.Due(CaptureScreen(machine)));
+    EXPECT_FALSE(gate.Due(machine));
 
     machine.Poke(Vram13 + 63999, 1);
-    EXPECT_TRUE(gate.Due(CaptureScreen(machine)));
-    gate.Presented(CaptureScreen(machine));
+    EXPECT_TRUE(gate.Due(machine));
+    EXPECT_EQ(gate.Current(), CaptureScreen(machine));
+    gate.Presented();
     SetDac(200, 1, 0, 0);
-    EXPECT_TRUE(gate.Due(CaptureScreen(machine)));
-    gate.Presented(CaptureScreen(machine));
+    EXPECT_TRUE(gate.Due(machine));
+    gate.Presented();
     outb(0x3C6, 0x0F);
-    EXPECT_TRUE(gate.Due(CaptureScreen(machine)));
-    gate.Presented(CaptureScreen(machine));
+    EXPECT_TRUE(gate.Due(machine));
+    gate.Presented();
+
+    // Changed and changed back before the next look: nothing to present.
+    machine.Poke(Vram13 + 40000, 3);
+    machine.Poke(Vram13 + 40000, 0);
+    EXPECT_FALSE(gate.Due(machine));
+    // Changed, looked at without a present, changed back: still the presented picture.
+    machine.Poke(Vram13 + 200, 5);
+    EXPECT_TRUE(gate.Due(machine));
+    machine.Poke(Vram13 + 200, 0);
+    EXPECT_FALSE(gate.Due(machine));
 
     gate.Invalidate();  // exposed or resized
-    EXPECT_TRUE(gate.Due(CaptureScreen(machine)));
-    gate.Presented(CaptureScreen(machine));
-    EXPECT_FALSE(gate.Due(CaptureScreen(machine)));
+    EXPECT_TRUE(gate.Due(machine));
+    gate.Presented();
+    EXPECT_FALSE(gate.Due(machine));
 
     SetMode(0x03);
-    EXPECT_TRUE(gate.Due(CaptureScreen(machine)));
-    gate.Presented(CaptureScreen(machine));
+    EXPECT_TRUE(gate.Due(machine));
+    gate.Presented();
     machine.Poke(Vram13 + 5, 7);          // video memory is not shown in text mode
-    EXPECT_FALSE(gate.Due(CaptureScreen(machine)));
+    EXPECT_FALSE(gate.Due(machine));
     machine.Poke(Text + 3999, 0x1F);      // the last attribute is
-    EXPECT_TRUE(gate.Due(CaptureScreen(machine)));
+    EXPECT_TRUE(gate.Due(machine));
+    EXPECT_EQ(gate.Current(), CaptureScreen(machine));
+}
+
+// The program writes the window straight, past the PC; its writes must count all the same.
+TEST_F(ScreenOutputTest, WritesStraightToTheWindowCountToo)
+{
+    SetMode(0x13);
+    PresentGate gate;
+    EXPECT_TRUE(gate.Due(machine));
+    gate.Presented();
+    PokeB(FarPtr{0xA000, 64000 - 1}, 0x42);
+    PokeD(FarPtr{0xA000, 4094}, 0x01020304);  // across two pages
+    EXPECT_TRUE(gate.Due(machine));
+    EXPECT_EQ(gate.Current(), CaptureScreen(machine));
+    gate.Presented();
+    EXPECT_FALSE(gate.Due(machine));
 }
 
 }  // namespace
