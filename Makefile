@@ -6,8 +6,8 @@ JOBS       ?= $(shell nproc)
 
 # The one list of Debian packages the project needs.
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config zlib1g-dev \
-            libsdl2-dev libx11-dev libpng-dev libgtest-dev console-data \
-            xvfb xauth xdotool imagemagick netpbm python3
+            libsdl2-dev libx11-dev libxtst-dev libpng-dev libgtest-dev console-data \
+            xvfb xauth xdotool imagemagick netpbm python3 bc
 
 .PHONY: all deps configure build run test bench fuzz fuzz-build fuzz-smoke clean
 
@@ -35,8 +35,8 @@ test: deps $(BUILD)/CMakeCache.txt $(ASAN_BUILD)/CMakeCache.txt
 	$(MAKE) fuzz-smoke
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
-	sh tests/bench/run_all.sh $(BUILD)
+bench: build fuzz-build
+	FUZZ_BUILD=$(FUZZ_BUILD) sh tests/bench/run_all.sh $(BUILD)
 
 # The libFuzzer targets, built with clang and both sanitizers. make fuzz runs each for
 # FUZZ_SECONDS on FUZZ_JOBS processes (or FUZZ_RUNS executions in all) and prints the

@@ -4,6 +4,7 @@
 #include "app/viewer.h"
 
 #include "app/viewer_colours.h"
+#include "app/viewer_lines.h"
 #include "gfx13/bitmap_text.h"
 #include "gfx13/palette.h"
 #include "gfx13/screen13.h"
@@ -20,12 +21,6 @@ void ClearAppState() {}
 constexpr uint8_t PauseToggle = 225;
 constexpr uint8_t EscapeKey = 1;
 
-// The lock lines, top to bottom: upper case, Num Lock, Scroll Lock, Insert.
-constexpr int16_t LockLineY[4] = {110, 118, 126, 134};
-constexpr int16_t LockValueX = 112;
-constexpr int16_t CodeX = 104;
-constexpr int16_t GlyphX = 160;
-constexpr int16_t CharLineY = 168;
 constexpr int16_t Centred = -1;
 
 // By the flag's value: text number f for flag f.

@@ -31,7 +31,7 @@ std::string Hex(unsigned v, int digits)
 
 std::vector<uint8_t> TextCells(const Machine& machine)
 {
-    const std::vector<uint8_t>& text = machine.TextMemory();
+    const std::span<const uint8_t> text = machine.TextMemory();
     std::vector<uint8_t> cells(text.begin(), text.begin() + std::min<std::ptrdiff_t>(TextCellBytes, std::ptrdiff_t(text.size())));
     cells.resize(TextCellBytes, 0);
     return cells;

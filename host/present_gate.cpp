@@ -7,7 +7,7 @@
 namespace {
 
 // Copies bytes [from, to) of source over target's; true when they differ from before.
-bool Refresh(std::vector<uint8_t>& target, const std::vector<uint8_t>& source, std::size_t from, std::size_t to)
+bool Refresh(std::vector<uint8_t>& target, std::span<const uint8_t> source, std::size_t from, std::size_t to)
 {
     to = std::min({to, target.size(), source.size()});
     if (from >= to) return false;

@@ -9,7 +9,7 @@ ScreenState CaptureScreen(const Machine& machine)
 {
     ScreenState s;
     s.mode = machine.VideoMode();
-    const std::vector<uint8_t>& source = s.Graphics() ? machine.Vram() : machine.TextMemory();
+    const std::span<const uint8_t> source = s.Graphics() ? machine.Vram() : machine.TextMemory();
     const std::size_t bytes = std::min<std::size_t>(source.size(), s.Graphics() ? Mode13Bytes : TextCellBytes);
     s.shown.assign(source.begin(), source.begin() + std::ptrdiff_t(bytes));
     const auto dac = machine.Dac();

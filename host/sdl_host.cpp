@@ -1,6 +1,7 @@
 // host/sdl_host.cpp: events, time and presents of the window frontend.
 #include "host/sdl_host.h"
 
+#include <algorithm>
 #include <csignal>
 #include <thread>
 
@@ -33,8 +34,8 @@ void CatchStopSignals()
     for (int s : StopSignals) sigaction(s, &action, nullptr);
 }
 
-SdlHost::SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace)
-    : presenter_(presenter), keyLog_(keyLog), trace_(trace), start_(std::chrono::steady_clock::now())
+SdlHost::SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace, const X11Wait& x11)
+    : presenter_(presenter), keyLog_(keyLog), trace_(trace), x11_(x11), start_(std::chrono::steady_clock::now())
 {
 }
 
@@ -63,20 +64,44 @@ void SdlHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
         uint64_t now = clock_.Now(real);
         now += clock_.CatchUp(now, deadlineNs);
         if (now >= deadlineNs) return;
-        const WaitStep step = NextWaitStep(deadlineNs - now, MaxWaitMs);
-        SDL_Event e;
         waited = true;
-        if (step.eventWaitMs > 0 ? !SDL_WaitEventTimeout(&e, step.eventWaitMs) : !SDL_PollEvent(&e)) {
-            if (step.sleepNs > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(step.sleepNs));
-            continue;
-        }
-        bool input = Handle(e, machine);
-        while (SDL_PollEvent(&e)) input = Handle(e, machine) || input;
+        const bool input = x11_.Usable() ? WaitOnX11(deadlineNs - now, machine) : WaitWithSdl(deadlineNs - now, machine);
         if (input) {
             clock_.Woke(deadlineNs, RealNs());
             return;
         }
     }
+}
+
+bool SdlHost::TakeEvents(Machine& machine)
+{
+    SDL_PumpEvents();
+    lastPumpNs_ = RealNs();
+    bool input = false;
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) input = Handle(e, machine) || input;
+    return input;
+}
+
+bool SdlHost::WaitOnX11(uint64_t leftNs, Machine& machine)
+{
+    // SDL still pumps now and then without an event: it keeps the screen saver off that way.
+    if (x11_.Queued() || RealNs() - lastPumpNs_ >= NsPerSecond) return TakeEvents(machine);
+    if (!x11_.WaitReadable(std::min<uint64_t>(leftNs, NsPerSecond))) return false;
+    return TakeEvents(machine);
+}
+
+bool SdlHost::WaitWithSdl(uint64_t leftNs, Machine& machine)
+{
+    const WaitStep step = NextWaitStep(leftNs, MaxWaitMs);
+    SDL_Event e;
+    if (step.eventWaitMs > 0 ? !SDL_WaitEventTimeout(&e, step.eventWaitMs) : !SDL_PollEvent(&e)) {
+        if (step.sleepNs > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(step.sleepNs));
+        return false;
+    }
+    bool input = Handle(e, machine);
+    while (SDL_PollEvent(&e)) input = Handle(e, machine) || input;
+    return input;
 }
 
 void SdlHost::FrameStarted(uint64_t frame, Machine& machine)

@@ -13,6 +13,7 @@
 #include "host/scancode_table.h"
 #include "host/trace_log.h"
 #include "host/wait_step.h"
+#include "host/x11_wait.h"
 #include "pc/host.h"
 
 // Catches SIGINT, SIGTERM and SIGHUP so that the next wait stops the machine; a second one
@@ -21,7 +22,8 @@ void CatchStopSignals();
 
 class SdlHost : public Host {
 public:
-    SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace);
+    // x11 may be unusable (another video driver): SDL's own waits are taken then.
+    SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace, const X11Wait& x11);
 
     uint64_t NowNs() override;
     // Waits for SDL events up to the deadline; returns early once an event gave the
@@ -37,12 +39,19 @@ public:
 private:
     uint64_t RealNs() const;
     bool Handle(const SDL_Event& e, Machine& machine);   // true when the machine got input
+    // One wait of SDL's own, at millisecond grain, pumping at every wake-up; or on the X
+    // connection, pumping only when it brought something. True when the machine got input.
+    bool WaitWithSdl(uint64_t leftNs, Machine& machine);
+    bool WaitOnX11(uint64_t leftNs, Machine& machine);
+    bool TakeEvents(Machine& machine);
     void SendKey(SDL_Scancode key, KeyAction action, uint16_t mods, Machine& machine);
 
     Presenter& presenter_;
     KeyLog& keyLog_;
     TraceLog& trace_;
+    const X11Wait& x11_;
     PresentGate gate_;
+    uint64_t lastPumpNs_ = 0;
     std::chrono::steady_clock::time_point start_;
     WakeClock clock_;
     uint64_t lastNow_ = 0;   // what the machine last read from NowNs

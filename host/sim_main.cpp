@@ -55,7 +55,7 @@ bool WriteOutputs(const SimOptions& options, const SimHost& host, const Machine&
         written.push_back(WriteWholeFile(*options.finalStateFile, json.data(), json.size()));
     }
     if (options.vramFile) {
-        const std::vector<uint8_t>& vram = machine.Vram();
+        const std::span<const uint8_t> vram = machine.Vram();
         written.push_back(WriteWholeFile(*options.vramFile, vram.data(), vram.size()));
     }
     bool ok = true;

@@ -1,14 +1,14 @@
 // host/trace_log.cpp: the trace file of keyzone.
 #include "host/trace_log.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <ctime>
 
 #include "app/viewer_colours.h"
+#include "app/viewer_lines.h"
 
 namespace {
 
@@ -61,6 +61,16 @@ void TraceLog::Key(uint64_t ns, const std::vector<uint8_t>& bytes, KeyAction act
     Line(line);
 }
 
+std::vector<uint8_t> TraceLog::Region(const ScreenState& s, int x, int y, int width)
+{
+    std::vector<uint8_t> pixels;
+    if (!s.Graphics() || s.shown.size() < std::size_t(Mode13Bytes)) return pixels;
+    for (int row = y; row < y + TextHeight; ++row)
+        for (int column = x; column < x + width; ++column)
+            pixels.push_back(s.shown[std::size_t(row * Mode13Width + column)]);
+    return pixels;
+}
+
 void TraceLog::Presented(uint64_t ns, const ScreenState& s)
 {
     if (!IsOpen()) return;
@@ -77,6 +87,14 @@ void TraceLog::Presented(uint64_t ns, const ScreenState& s)
     std::sort(shown.begin(), shown.end());
     std::string line = "present " + std::to_string(ns);
     for (uint64_t seq : shown) line += " " + std::to_string(seq);
+    // The character line and the upper case line change a frame before or after the key
+    // colours; a benchmark tells them apart.
+    std::vector<uint8_t> charLine = Region(s, CodeX, CharLineY, GlyphX + CharWidth - CodeX);
+    std::vector<uint8_t> upperLine = Region(s, LockValueX, LockLineY[0], 3 * CharWidth);
+    if (!charLine.empty() && !charLine_.empty() && charLine != charLine_) line += " char-line";
+    if (!upperLine.empty() && !upperLine_.empty() && upperLine != upperLine_) line += " upper-line";
+    charLine_ = std::move(charLine);
+    upperLine_ = std::move(upperLine);
     Line(line);
 }
 
@@ -85,9 +103,16 @@ void TraceLog::End(long peakRssKiB)
     Line("peak-rss-kib " + std::to_string(peakRssKiB));
 }
 
+// VmHWM, not getrusage: ru_maxrss carries the high-water mark of the process that
+// launched this one across exec.
 long PeakRssKiB()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;  // KiB on Linux
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    std::fclose(status);
+    return kib;
 }

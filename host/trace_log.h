@@ -6,7 +6,10 @@
 //   renderer NAME                  SDL's renderer and whether its framebuffer is accelerated
 //   key NS SEQ INDEX down|up       SEQ counts key events from 1; INDEX the viewer's scan index
 //   key NS SEQ - repeat|other      a typematic repeat, or a key with no single scan index
-//   present NS [SEQ...]            the pending key changes whose colour this frame shows
+//   present NS [SEQ...] [char-line] [upper-line]
+//                                  the pending key changes whose colour this frame shows;
+//                                  whether the character line or the upper case line
+//                                  changed since the last present
 //   peak-rss-kib N                 at the end of the run
 // A press is shown once the key's DAC entry is the held colour (0,63,0), a release once it
 // is the colour of a key up (63,0,0). A key that changes again before its last change was
@@ -46,8 +49,12 @@ private:
         uint64_t seq;
         bool press;
     };
+    // The pixels of a strip of text of the viewer's, for telling when it changed.
+    static std::vector<uint8_t> Region(const ScreenState& s, int x, int y, int width);
+
     LineFile file_;
     uint64_t seq_ = 0;
+    std::vector<uint8_t> charLine_, upperLine_;  // as last presented
     std::map<int, Pending> pending_;  // by scan index: the last change not shown yet
 };
 

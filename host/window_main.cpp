@@ -137,29 +137,35 @@ Result<std::unique_ptr<Display>> OpenDisplay()
     const RendererPlan plan = PlanRenderer(envDriver, probe.Finish(RendererProbeMs));
     if (display->window) display->renderer = CreateRenderer(display->window.get(), plan);
     if (!display->renderer) return Fail(std::string("cannot open the window (") + SDL_GetError() + ")");
-    // Keys are read by position; text input would only bring an input method along.
+    // Keys are read by position; text input would only bring an input method along. The
+    // first present is the program's first frame, a few milliseconds away.
     SDL_StopTextInput();
-    SDL_SetRenderDrawColor(display->renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(display->renderer.get());
-    SDL_RenderPresent(display->renderer.get());
     return display;
 }
 
-uint16_t ModifiersAtStart(SDL_Window* window)
+// Woken by the display's own events where it can be, so that the focus is seen the moment
+// it comes; the events stay in SDL's queue for the run.
+uint16_t ModifiersAtStart(SDL_Window* window, const X11Wait& x11)
 {
     const uint32_t start = SDL_GetTicks();
-    while (SDL_GetKeyboardFocus() != window && SDL_GetTicks() - start < FocusWaitMs) {
+    for (;;) {
         SDL_PumpEvents();
-        SDL_Delay(5);
+        const uint32_t waited = SDL_GetTicks() - start;
+        if (SDL_GetKeyboardFocus() == window || waited >= FocusWaitMs) break;
+        if (x11.Usable()) {
+            x11.WaitReadable(uint64_t(FocusWaitMs - waited) * 1'000'000);
+        } else {
+            SDL_Delay(1);
+        }
     }
     return uint16_t(SDL_GetModState());
 }
 
 // The host's lock states at power-on, then the profiles of the command line over them.
-MachineProfile PowerOnProfile(const WindowOptions& options, SDL_Window* window)
+MachineProfile PowerOnProfile(const WindowOptions& options, SDL_Window* window, const X11Wait& x11)
 {
     MachineProfile profile;
-    profile.biosFlags = uint8_t((profile.biosFlags & ~LockBits) | BiosLockFlags(ModifiersAtStart(window)));
+    profile.biosFlags = uint8_t((profile.biosFlags & ~LockBits) | BiosLockFlags(ModifiersAtStart(window, x11)));
     // Checked before the window opened, so they apply as they did then.
     for (const std::string& entry : options.machineProfiles) (void)ApplyProfileText(profile, entry);
     return profile;
@@ -171,10 +177,11 @@ struct RunResult {
     int stopSignal = 0;
 };
 
-RunResult RunInWindow(Display& display, Setup& setup, const MachineProfile& profile, const Program& program)
+RunResult RunInWindow(Display& display, const X11Wait& x11, Setup& setup, const MachineProfile& profile,
+                      const Program& program)
 {
     Presenter presenter(display.renderer.get());
-    SdlHost host(presenter, setup.keyLog, setup.trace);
+    SdlHost host(presenter, setup.keyLog, setup.trace, x11);
     Machine machine(profile, host);
     RunResult result{machine.Run(program), {}, 0};
     result.screen = CaptureScreen(machine);
@@ -220,9 +227,10 @@ int RunWindow(int argc, char** argv, const Program& program)
         if (!display) return NoWindow(display.error());
         setup.trace.Line(RendererLine((*display)->renderer.get()));
         EndRunWhenDisplayLost((*display)->window.get(), Tool, HostFailureStatus, [&setup] { CloseOutputs(setup); });
-        const MachineProfile profile = PowerOnProfile(setup.options, (*display)->window.get());
+        const X11Wait x11((*display)->window.get());
+        const MachineProfile profile = PowerOnProfile(setup.options, (*display)->window.get(), x11);
         CatchStopSignals();
-        result = RunInWindow(**display, setup, profile, program);
+        result = RunInWindow(**display, x11, setup, profile, program);
         ForgetDisplayLoss();
     }
     setup.trace.End(PeakRssKiB());

@@ -50,7 +50,7 @@ void Pc::TakeInterruptNow()
 {
     if (keyboard_.Pump(pic_.InService(1))) pic_.Raise(1);
     if (interruptFlag_ && pic_.HasDeliverable()) Deliver();
-    bus_.Direct().quiet = NothingToTake();
+    bus_.Direct().SetQuiet(NothingToTake());
 }
 
 void Pc::Deliver()
@@ -180,7 +180,7 @@ void Pc::OutString(uint16_t port, FarPtr source, uint16_t count)
         // interrupt goes out at once: every check between its bytes would find nothing.
         const FarPtr at = source + i;
         const uint32_t run = std::min<uint32_t>(count - i, 0x10000u - at.off);
-        if (bus_.Direct().quiet && !logging_ && at.Linear() + run <= DirectRamEnd && PortOutString(port, at, run)) {
+        if (bus_.Direct().Quiet() && !logging_ && at.Linear() + run <= DirectRamEnd && PortOutString(port, at, run)) {
             i += run;
             continue;
         }

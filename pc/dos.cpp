@@ -154,17 +154,19 @@ void Dos::Read(Regs& r)
             fault = true;
         }
     }
-    std::vector<uint8_t> data(take);
+    // Into a buffer first: a read that fails leaves memory as it was.
+    if (readBuffer_.size() < take) readBuffer_.resize(take);
+    uint8_t* const data = readBuffer_.data();
     uint32_t got = 0;
     while (got < take) {
-        const ssize_t n = ::read(fd, data.data() + got, take - got);
+        const ssize_t n = ::read(fd, data + got, take - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Fail(r, DosErrorFromHost(errno, true));
         if (n == 0) break;
         got += uint32_t(n);
     }
     // Through the bus, so that a read into the A000h window lands in the bank it shows.
-    machine_.Bus().WriteBlock(r.DS, r.DX, data.data(), got);
+    machine_.Bus().WriteBlock(r.DS, r.DX, data, got);
     bytesDelivered_ += got;
     if (fault) return Fail(r, DosReadFault);
     r.AX = uint16_t(got);

@@ -2,6 +2,7 @@
 // end of program.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/interrupts.h"
 
@@ -35,4 +36,5 @@ private:
     Pc& machine_;
     int host_[Handles];             // host descriptor; Free, or Device for 0 to 4
     uint64_t bytesDelivered_ = 0;   // by file reads, for the read-fault profile
+    std::vector<uint8_t> readBuffer_;
 };

@@ -27,8 +27,8 @@ void Machine::RequestStop() { pc_->RequestStop(); }
 
 // Through const views only: the writable ones count as writes to the screen.
 uint8_t Machine::VideoMode() const { return Internals().VideoMode(); }
-const std::vector<uint8_t>& Machine::Vram() const { return Internals().Bus().Vram(); }
-const std::vector<uint8_t>& Machine::TextMemory() const { return Internals().Bus().Text(); }
+std::span<const uint8_t> Machine::Vram() const { return Internals().Bus().Vram(); }
+std::span<const uint8_t> Machine::TextMemory() const { return Internals().Bus().Text(); }
 std::span<const uint8_t, 768> Machine::Dac() const
 {
     return std::span<const uint8_t, 768>(Internals().VgaRegs().Dac(), 768);

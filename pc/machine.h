@@ -56,8 +56,8 @@ public:
 
     // The screen.
     uint8_t VideoMode() const;                          // the BIOS mode byte at 0040:0049
-    const std::vector<uint8_t>& Vram() const;           // all of video memory
-    const std::vector<uint8_t>& TextMemory() const;     // B800:0000, 32 KiB
+    std::span<const uint8_t> Vram() const;              // all of video memory
+    std::span<const uint8_t> TextMemory() const;        // B800:0000, 32 KiB
     std::span<const uint8_t, 768> Dac() const;          // 256 triples of 6-bit values
     uint8_t PixelMask() const;
     BiosCursor Cursor() const;

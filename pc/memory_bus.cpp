@@ -13,8 +13,7 @@ constexpr uint32_t WindowBytes = WindowEnd - WindowStart;
 }  // namespace
 
 MemoryBus::MemoryBus()
-    : ram_(AddressSpace, 0), vram_(VideoMemoryBytes, 0), text_(TextMemoryBytes, 0),
-      written_(VideoMemoryBytes / PageBytes, 1)
+    : ram_(AddressSpace), vram_(VideoMemoryBytes), text_(TextMemoryBytes), written_(VideoMemoryBytes / PageBytes, 1)
 {
     direct_.space = ram_.data();
     direct_.writtenPages = written_.data();
@@ -87,16 +86,16 @@ void MemoryBus::SetWindowBases(uint32_t readBase, uint32_t writeBase)
     direct_.windowWriteBase = writeBase;
 }
 
-std::vector<uint8_t>& MemoryBus::Vram()
+std::span<uint8_t> MemoryBus::Vram()
 {
     AllWritten();
-    return vram_;
+    return vram_.Span();
 }
 
-std::vector<uint8_t>& MemoryBus::Text()
+std::span<uint8_t> MemoryBus::Text()
 {
     textWritten_ = true;
-    return text_;
+    return text_.Span();
 }
 
 void MemoryBus::AllWritten() { std::fill(written_.begin(), written_.end(), uint8_t(1)); }

@@ -3,8 +3,10 @@
 // C0000h up read-only ROM. Linear addresses wrap at 1 MiB.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "pc/zeroed_bytes.h"
 #include "platform/hardware.h"
 
 class MemoryBus {
@@ -30,11 +32,11 @@ public:
     uint32_t WriteWindowBase() const { return writeBase_; }
 
     // Writable views count as writes everywhere, since the caller may change anything.
-    std::vector<uint8_t>& Vram();
-    const std::vector<uint8_t>& Vram() const { return vram_; }
-    std::vector<uint8_t>& Text();
-    const std::vector<uint8_t>& Text() const { return text_; }
-    std::vector<uint8_t>& Ram() { return ram_; }
+    std::span<uint8_t> Vram();
+    std::span<const uint8_t> Vram() const { return vram_.Span(); }
+    std::span<uint8_t> Text();
+    std::span<const uint8_t> Text() const { return text_.Span(); }
+    std::span<uint8_t> Ram() { return ram_.Span(); }
 
     // Which 4 KiB pages of video memory, and whether the text screen, were written since
     // the last look: writes, whatever they wrote. Taking them clears them.
@@ -47,9 +49,9 @@ public:
 private:
     void AllWritten();
 
-    std::vector<uint8_t> ram_;   // the whole address space; only RAM and ROM parts are used
-    std::vector<uint8_t> vram_;
-    std::vector<uint8_t> text_;
+    ZeroedBytes ram_;   // the whole address space; only RAM and ROM parts are used
+    ZeroedBytes vram_;
+    ZeroedBytes text_;
     std::vector<uint8_t> written_;  // a byte per page of video memory
     bool textWritten_ = true;
     uint32_t readBase_ = 0, writeBase_ = 0;

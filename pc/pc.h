@@ -92,10 +92,10 @@ private:
     // TakeInterrupt sets it again once it finds nothing more to take.
     void TakeInterrupt()
     {
-        if (!bus_.Direct().quiet) TakeInterruptNow();
+        if (!bus_.Direct().Quiet()) TakeInterruptNow();
     }
     void TakeInterruptNow();
-    void Unsettle() { bus_.Direct().quiet = false; }
+    void Unsettle() { bus_.Direct().SetQuiet(false); }
     bool NothingToTake() const;
     void Deliver();
     void Dispatch(FarPtr target, Regs& r, const char* how);

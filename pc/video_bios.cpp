@@ -94,13 +94,13 @@ void VideoBios::SetMode(uint8_t al)
     MemoryBus& bus = machine_.Bus();
     if (!(al & KeepMemory)) {
         if (mode == TextMode) {
-            std::vector<uint8_t>& text = bus.Text();
+            const std::span<uint8_t> text = bus.Text();
             for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
                 text[i] = BlankCell;
                 text[i + 1] = GreyOnBlack;
             }
         } else {
-            std::vector<uint8_t>& vram = bus.Vram();
+            const std::span<uint8_t> vram = bus.Vram();
             std::fill(vram.begin(), vram.begin() + std::min<std::size_t>(vram.size(), Mode13ClearBytes), 0);
         }
     }

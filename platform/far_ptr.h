@@ -37,9 +37,9 @@ namespace direct_memory {
 template <typename T>
 inline T Read(FarPtr p)
 {
-    const DirectMemory& d = *InstalledDirect;
-    if (d.quiet && p.off <= 0x10000 - sizeof(T))
-        if (const uint8_t* at = Readable(d, p.Linear(), sizeof(T))) {
+    uint8_t* space = InstalledQuietSpace;
+    if (space && p.off <= 0x10000 - sizeof(T))
+        if (const uint8_t* at = Readable(space, p.Linear(), sizeof(T))) {
             T v;
             std::memcpy(&v, at, sizeof v);  // the host is little-endian, as the PC is
             return v;
@@ -50,9 +50,9 @@ inline T Read(FarPtr p)
 template <typename T>
 inline void Write(FarPtr p, T value)
 {
-    const DirectMemory& d = *InstalledDirect;
-    if (d.quiet && p.off <= 0x10000 - sizeof(T))
-        if (uint8_t* at = Writable(d, p.Linear(), sizeof(T))) {
+    uint8_t* space = InstalledQuietSpace;
+    if (space && p.off <= 0x10000 - sizeof(T))
+        if (uint8_t* at = Writable(space, p.Linear(), sizeof(T))) {
             std::memcpy(at, &value, sizeof value);
             return;
         }

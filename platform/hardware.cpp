@@ -12,19 +12,40 @@ DirectMemory NothingDirect;  // never quiet: every call goes to the PC, which sa
 }  // namespace
 
 DirectMemory* InstalledDirect = &NothingDirect;
+uint8_t* InstalledQuietSpace = nullptr;
+
+namespace {
+
+// The quiet space of direct moves into the global slot, or back into its own.
+void Attach(DirectMemory& direct)
+{
+    InstalledQuietSpace = direct.ownQuietSpace;
+    direct.quietSpace = &InstalledQuietSpace;
+    InstalledDirect = &direct;
+}
+
+void Detach(DirectMemory& direct)
+{
+    direct.ownQuietSpace = InstalledQuietSpace;
+    direct.quietSpace = &direct.ownQuietSpace;
+}
+
+}  // namespace
 
 HardwareInstallation::HardwareInstallation(Hardware& hardware, DirectMemory& direct)
-    : previous_(Installed), previousDirect_(InstalledDirect), installed_(&hardware)
+    : previous_(Installed), previousDirect_(InstalledDirect), installed_(&hardware), direct_(&direct)
 {
+    Detach(*previousDirect_);
     Installed = installed_;
-    InstalledDirect = &direct;
+    Attach(direct);
 }
 
 HardwareInstallation::~HardwareInstallation()
 {
     if (Installed != installed_) return;
+    Detach(*direct_);
     Installed = previous_;
-    InstalledDirect = previousDirect_;
+    Attach(*previousDirect_);
 }
 
 Hardware& InstalledHardware()

@@ -48,6 +48,7 @@ private:
     Hardware* previous_;
     DirectMemory* previousDirect_;
     Hardware* installed_;
+    DirectMemory* direct_;
 };
 
 

@@ -1,6 +1,7 @@
 #!/bin/sh
-# make bench: every benchmark, against the build in $1. A benchmark that cannot run on this
-# machine (no Xvfb, no xdotool) says so and is skipped; one that breaks fails the whole.
+# make bench: every benchmark, against the build in $1 (and the fuzz build in $FUZZ_BUILD).
+# A benchmark that cannot run on this machine (no Xvfb, no xdotool) says so and is skipped;
+# one that breaks fails the whole.
 set -u
 BUILD=${1:-build}
 HERE=$(dirname "$0")
@@ -16,8 +17,15 @@ run() {
 }
 
 # keyzone's own choice of renderer, then OpenGL (llvmpipe under Xvfb) to compare with.
-run python3 "$HERE/window_bench.py" "$BUILD" --runs 5
+run python3 "$HERE/window_bench.py" "$BUILD" --runs 7
 run python3 "$HERE/window_bench.py" "$BUILD" --runs 3 --renderer opengl
+# The emulation itself: a picture's display against a reference decoder, keyzone-sim idle,
+# and the fuzz targets' executions (when the fuzz build is there).
+run "$BUILD/tests/bench/picture_bench" 7
+run sh "$HERE/sim_speed.sh" "$BUILD"
+if [ -n "${FUZZ_BUILD:-}" ] && [ -x "$FUZZ_BUILD/tests/fuzz/pcx_fuzzer" ]; then
+    run sh "$HERE/fuzz_speed.sh" "$FUZZ_BUILD"
+fi
 if [ -f "$HERE/soak.sh" ]; then
     run sh "$HERE/soak.sh" "$BUILD"
 fi

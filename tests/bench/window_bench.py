@@ -1,18 +1,23 @@
 #!/usr/bin/env python3
 """keyzone's window under Xvfb, measured from outside and through its --trace.
 
-Each run starts a fresh Xvfb and keyzone, lets the picture settle, then measures:
+Each run starts a fresh Xvfb and, in it, first a bare SDL program of our own that shows a
+320x200 picture at 70 Hz (tests/bench/bare_sdl.cpp), then keyzone; it lets the picture
+settle, then measures:
   - CPU of keyzone and, separately, of the X server, as a percentage of one core, over an
-    idle stretch and over a stretch of typing at a steady ten presses a second;
+    idle stretch and over a stretch of typing at a steady ten presses a second; the bare
+    program's CPU idle beside them;
   - presents per second in both stretches, and the most presents in any one second;
-  - latency from a key event reaching the window to the present of the first frame whose
-    DAC shows the key's new colour, for presses of keys that give no character (Shift,
-    Ctrl) and of a key that gives one (a letter), p50 and p99, in ms and in frames;
+  - latency from the moment the key event is sent to the X server (by an XTEST client of
+    ours, tests/bench/xtest_keys.cpp) to the present of the first frame that shows it: a
+    key's new colour in the DAC for keys that give no character (Shift, Ctrl) and for a
+    letter; a letter's code and glyph on the character line; Shift's "Majuscule" value.
+    p50 and p99, in ms and in frames;
   - presses whose colour never showed (a frame lost for good), which count as slower than
     any in the percentiles;
-  - time from just before exec to the first presented frame;
-  - peak resident memory of keyzone (the larger of VmHWM before it stops and its own
-    figure at the end).
+  - time from just before exec to the first presented frame, for keyzone and for the bare
+    program in the same Xvfb, and their ratio;
+  - peak resident memory of keyzone (VmHWM, sampled before it stops and at its end).
 Every figure is printed as the median of the runs with their [min, max].
 
 usage: window_bench.py BUILD_DIR [--runs N] [--idle-seconds S] [--presses N]
@@ -41,8 +46,10 @@ CLK_TCK = os.sysconf("SC_CLK_TCK")
 # that give A and Z on an AZERTY board (two letters, so that the character line changes).
 SHIFT, CTRL, LETTER_A, LETTER_Z = 50, 37, 24, 25
 NO_CHARACTER, CHARACTER = "no character (Shift, Ctrl)", "character (letter)"
+CHAR_LINE, UPPER_LINE = "letter's character line", "Shift's Majuscule line"
 # By the viewer's scan index of those keys.
 CLASS_OF = {42: NO_CHARACTER, 29: NO_CHARACTER, 16: CHARACTER, 17: CHARACTER}
+INDEX_OF_KEYCODE = {SHIFT: 42, CTRL: 29, LETTER_A: 16, LETTER_Z: 17}
 HOLD_S = 0.05          # each key is held this long
 SETTLE_S = 1.0         # after the window appears, before anything is measured
 
@@ -97,16 +104,18 @@ def find_window(env):
 
 
 def read_trace(path):
+    """keys: seq -> (ns, index or None, kind); presents: (ns, seqs, flags)."""
     keys, presents, renderer, peak = {}, [], "?", None
     with open(path) as f:
         for line in f:
             w = line.split()
             if not w:
                 continue
-            if w[0] == "key" and w[3] != "-":
-                keys[int(w[2])] = (int(w[1]), int(w[3]), w[4])
+            if w[0] == "key":
+                keys[int(w[2])] = (int(w[1]), None if w[3] == "-" else int(w[3]), w[4])
             elif w[0] == "present":
-                presents.append((int(w[1]), [int(s) for s in w[2:]]))
+                seqs = [int(x) for x in w[2:] if x.isdigit()]
+                presents.append((int(w[1]), seqs, {x for x in w[2:] if not x.isdigit()}))
             elif w[0] == "renderer":
                 renderer = " ".join(w[1:])
             elif w[0] == "peak-rss-kib":
@@ -127,21 +136,21 @@ def typing_plan(presses, seed):
     return plan, t
 
 
-def type_keys(env, plan, length):
-    xdotool = subprocess.Popen(["xdotool", "-"], stdin=subprocess.PIPE, text=True, env=env)
-    events = sorted([(t, f"keydown {k}") for k, t in plan] + [(t + HOLD_S, f"keyup {k}") for k, t in plan])
-    start = time.monotonic()
-    try:
-        for t, command in events:
-            delay = start + t - time.monotonic()
-            if delay > 0:
-                time.sleep(delay)
-            xdotool.stdin.write(command + "\n")
-            xdotool.stdin.flush()
-        time.sleep(max(0.0, start + length + 0.2 - time.monotonic()))
-    finally:
-        xdotool.stdin.close()
-        xdotool.wait(timeout=5)
+def type_keys(xtest, env, plan, length):
+    """Sends the plan through the XTEST client; the moments each event went out, in order."""
+    events = sorted([(t, k, "down") for k, t in plan] + [(t + HOLD_S, k, "up") for k, t in plan])
+    text = "".join(f"{t:.6f} {k} {action}\n" for t, k, action in events)
+    done = subprocess.run([xtest], input=text, env=env, capture_output=True, text=True, timeout=length + 30)
+    if done.returncode != 0:
+        raise RunBroke(f"xtest_keys failed: {done.stderr.strip()}")
+    time.sleep(0.2)
+    sent = []
+    for line in done.stdout.splitlines():
+        w = line.split()
+        sent.append((int(w[1]), int(w[2]), w[3]))
+    if len(sent) != len(events):
+        raise RunBroke(f"xtest_keys sent {len(sent)} of {len(events)} events")
+    return sent
 
 
 def percentile(values, p):
@@ -158,9 +167,17 @@ def most_in_a_second(times_ns):
     return best
 
 
-def figures_of(exec_ns, idle, typing, keys, presents, peak_kib):
+def first_present_with(presents, flag, after_ns):
+    for t, _, flags in presents:
+        if t >= after_ns and flag in flags:
+            return t
+    return None
+
+
+def figures_of(exec_ns, idle, typing, sent, keys, presents, peak_kib, bare):
     """The figures of one run. idle and typing are (start, end) pairs of samples
-    (monotonic ns, keyzone's CPU ticks, the X server's)."""
+    (monotonic ns, keyzone's CPU ticks, the X server's); sent the key events as the XTEST
+    client sent them; bare the bare SDL program's start-up (ms) and idle CPU (%)."""
 
     def cpu(span, which):
         a, b = span
@@ -168,27 +185,45 @@ def figures_of(exec_ns, idle, typing, keys, presents, peak_kib):
 
     def presents_per_s(span):
         a, b = span
-        return sum(1 for t, _ in presents if a[0] <= t < b[0]) / ((b[0] - a[0]) / 1e9)
+        return sum(1 for t, _, _ in presents if a[0] <= t < b[0]) / ((b[0] - a[0]) / 1e9)
 
-    shown_at = {seq: t for t, seqs in presents for seq in seqs}
-    latency = {NO_CHARACTER: [], CHARACTER: []}
-    unshown = {NO_CHARACTER: 0, CHARACTER: 0}
-    for seq, (t, index, kind) in keys.items():
-        if kind != "down" or index not in CLASS_OF or t < typing[0][0]:
-            continue
-        if seq in shown_at:
-            latency[CLASS_OF[index]].append((shown_at[seq] - t) / 1e6)
+    shown_at = {seq: t for t, seqs, _ in presents for seq in seqs}
+    # The window's key events of the typing stretch, in order, one for each event sent.
+    typed = [(seq, k) for seq, k in sorted(keys.items()) if k[0] >= typing[0][0]]
+    if len(typed) != len(sent):
+        raise RunBroke(f"{len(sent)} key events sent, {len(typed)} reached the window")
+    latency = {NO_CHARACTER: [], CHARACTER: [], CHAR_LINE: [], UPPER_LINE: []}
+    unshown = {cls: 0 for cls in latency}
+
+    def add(cls, shown_ns, sent_ns):
+        if shown_ns is None:
+            unshown[cls] += 1
         else:
-            unshown[CLASS_OF[index]] += 1
+            latency[cls].append((shown_ns - sent_ns) / 1e6)
+
+    for (seq, (t, index, kind)), (sent_ns, keycode, action) in zip(typed, sent):
+        if index != INDEX_OF_KEYCODE.get(keycode) or kind != action:
+            raise RunBroke(f"key event {seq} ({index} {kind}) is not the one sent ({keycode} {action})")
+        if kind != "down":
+            continue
+        add(CLASS_OF[index], shown_at.get(seq), sent_ns)
+        if CLASS_OF[index] == CHARACTER:
+            add(CHAR_LINE, first_present_with(presents, "char-line", sent_ns), sent_ns)
+        if index == 42:
+            add(UPPER_LINE, first_present_with(presents, "upper-line", sent_ns), sent_ns)
+    keyzone_start = (presents[0][0] - exec_ns) / 1e6
     figures = {
-        "start-up: exec to first present (ms)": (presents[0][0] - exec_ns) / 1e6,
+        "start-up: exec to first present (ms)": keyzone_start,
+        "start-up: bare SDL program (ms)": bare[0],
+        "start-up: keyzone / bare SDL program": keyzone_start / bare[0],
         "CPU idle, keyzone (% of a core)": cpu(idle, 1),
         "CPU idle, X server (% of a core)": cpu(idle, 2),
+        "CPU idle, bare SDL program at 70 Hz (% of a core)": bare[1],
         "CPU typing, keyzone (% of a core)": cpu(typing, 1),
         "CPU typing, X server (% of a core)": cpu(typing, 2),
         "presents per second, idle": presents_per_s(idle),
         "presents per second, typing": presents_per_s(typing),
-        "most presents in any one second": most_in_a_second([t for t, _ in presents if t >= idle[0][0]]),
+        "most presents in any one second": most_in_a_second([t for t, _, _ in presents if t >= idle[0][0]]),
         "peak resident memory (MiB)": peak_kib / 1024,
     }
     for cls, values in latency.items():
@@ -208,6 +243,27 @@ def sample(app, xvfb):
     return time.monotonic_ns(), cpu_ticks(app.pid), cpu_ticks(xvfb.pid)
 
 
+def bare_program(bare, env, tmp, idle_s):
+    """The bare SDL program's start-up (ms, exec to its first present) and idle CPU (%)."""
+    trace = os.path.join(tmp, "bare.trace")
+    exec_ns = time.monotonic_ns()
+    program = subprocess.Popen([bare, trace], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + 10
+        while not os.path.exists(trace) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        time.sleep(SETTLE_S)
+        a = time.monotonic_ns(), cpu_ticks(program.pid)
+        time.sleep(min(idle_s, 5))
+        b = time.monotonic_ns(), cpu_ticks(program.pid)
+        with open(trace) as f:
+            first = int(f.read().split()[1])
+        return (first - exec_ns) / 1e6, 100.0 * (b[1] - a[1]) / CLK_TCK / ((b[0] - a[0]) / 1e9)
+    finally:
+        program.send_signal(signal.SIGTERM)
+        program.wait(timeout=10)
+
+
 def one_run(keyzone, build, renderer, idle_s, presses, seed):
     tmp = tempfile.mkdtemp(prefix="keyzone-bench-")
     xvfb = app = None
@@ -219,6 +275,7 @@ def one_run(keyzone, build, renderer, idle_s, presses, seed):
         env.pop("SDL_RENDER_DRIVER", None)
         if renderer:
             env["SDL_RENDER_DRIVER"] = renderer
+        bare = bare_program(os.path.join(build, "tests", "bench", "bare_sdl"), env, tmp, idle_s)
         trace = os.path.join(tmp, "trace")
         with open(os.path.join(tmp, "stderr"), "w") as err:
             exec_ns = time.monotonic_ns()
@@ -232,7 +289,7 @@ def one_run(keyzone, build, renderer, idle_s, presses, seed):
         idle.append(sample(app, xvfb))
         plan, length = typing_plan(presses, seed)
         typing = [sample(app, xvfb)]
-        type_keys(env, plan, length)
+        sent = type_keys(os.path.join(build, "tests", "bench", "xtest_keys"), env, plan, length)
         typing.append(sample(app, xvfb))
         sampled_peak = vm_hwm_kib(app.pid)
 
@@ -243,7 +300,7 @@ def one_run(keyzone, build, renderer, idle_s, presses, seed):
         keys, presents, renderer_line, peak = read_trace(trace)
         if not presents:
             raise RunBroke("the trace holds no present")
-        figures = figures_of(exec_ns, idle, typing, keys, presents, max(peak or 0, sampled_peak))
+        figures = figures_of(exec_ns, idle, typing, sent, keys, presents, max(peak or 0, sampled_peak), bare)
         broke = False
         return figures, renderer_line
     finally:
@@ -259,8 +316,9 @@ def one_run(keyzone, build, renderer, idle_s, presses, seed):
 
 GOALS = {
     "start-up: exec to first present (ms)": 200,
-    "CPU idle, keyzone (% of a core)": 2,
-    "CPU idle, X server (% of a core)": 2,
+    "start-up: keyzone / bare SDL program": 1.1,
+    "CPU idle, keyzone (% of a core)": 1,
+    "CPU idle, X server (% of a core)": 1,
     "presents per second, idle": 70,
     "presents per second, typing": 70,
     "most presents in any one second": 70,
@@ -269,18 +327,28 @@ GOALS = {
     f"presses never shown, {CHARACTER}": 0,
     f"latency {NO_CHARACTER} p99 (ms)": 2 * FRAME_MS + 3,
     f"latency {CHARACTER} p99 (ms)": 3 * FRAME_MS + 3,
+    f"presses never shown, {CHAR_LINE}": 0,
+    f"presses never shown, {UPPER_LINE}": 0,
 }
 
 
+# Figures that other work on the machine moves from run to run are judged by their median;
+# the rest (latencies, frames lost, memory) by every run.
+BY_MEDIAN = {"start-up: exec to first present (ms)", "start-up: keyzone / bare SDL program",
+             "CPU idle, keyzone (% of a core)", "CPU idle, X server (% of a core)"}
+
+
 def report(title, runs):
-    print(f"\n{title}: {len(runs)} runs; median [min, max]; a goal is met when every run meets it")
+    print(f"\n{title}: {len(runs)} runs; median [min, max]; a goal is met when every run meets it, "
+          f"or the median for start-up and CPU (marked *)")
     missed = 0
     for name in runs[0]:
         values = [r[name] for r in runs]
         line = f"  {name:<58} {statistics.median(values):8.2f}  [{min(values):.2f}, {max(values):.2f}]"
         if name in GOALS:
-            ok = statistics.median(values) <= GOALS[name] and max(values) <= GOALS[name]
-            line += f"   goal <= {GOALS[name]:.1f}: {'met' if ok else 'MISSED'}"
+            median_only = name in BY_MEDIAN
+            ok = statistics.median(values) <= GOALS[name] and (median_only or max(values) <= GOALS[name])
+            line += f"   goal <= {GOALS[name]:.1f}{'*' if median_only else ''}: {'met' if ok else 'MISSED'}"
             missed += not ok
         print(line)
     return missed
@@ -301,9 +369,11 @@ def main():
             return 77
     build = os.path.abspath(args.build)
     keyzone = os.path.join(build, "keyzone")
-    if not os.access(keyzone, os.X_OK):
-        print(f"window bench: no keyzone in {build}")
-        return 1
+    for program in (keyzone, os.path.join(build, "tests", "bench", "xtest_keys"),
+                    os.path.join(build, "tests", "bench", "bare_sdl")):
+        if not os.access(program, os.X_OK):
+            print(f"window bench: {program} is not built")
+            return 1
     # Each run is bounded: start, idle, typing at ten presses a second, and a margin.
     budget = int(SETTLE_S + args.idle_seconds + args.presses * 2 * 0.12 + 60)
 

@@ -105,7 +105,7 @@ protected:
                 want[at] = run.text.chars[i];
                 want[at + 1] = run.attribute;
             }
-        const std::vector<uint8_t>& got = machine_->TextMemory();
+        const std::span<const uint8_t> got = machine_->TextMemory();
         for (int r = 0; r < 25; ++r) {
             std::string wantText, gotText, wantAttr, gotAttr;
             for (int c = 0; c < 80; ++c) {

@@ -249,7 +249,7 @@ TEST_P(WindowTest, WindowFunctionMovesTheWriteWindow)
     PokeB({0xA000, 0x0010}, 0x5A);
     std::vector<uint8_t> expected(machine.Vram().size(), 0);
     if (c.landsAt >= 0) expected[std::size_t(c.landsAt)] = 0x5A;
-    EXPECT_EQ(machine.Vram(), expected);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), machine.Vram().begin(), machine.Vram().end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Vbe, WindowTest, testing::ValuesIn(WindowCases),

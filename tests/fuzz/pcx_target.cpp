@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "pcx/pcx_reader.h"
@@ -41,7 +42,7 @@ void CheckEnd(const std::optional<ProgramEnd>& end, EndKind kind, int code)
                   EndName(kind), code);
 }
 
-void CheckVram(const ExpectedVram& expected, const std::vector<uint8_t>& actual)
+void CheckVram(const ExpectedVram& expected, std::span<const uint8_t> actual)
 {
     const std::vector<uint8_t>& written = expected.Written();
     const std::size_t n = written.size();
@@ -55,10 +56,10 @@ void CheckVram(const ExpectedVram& expected, const std::vector<uint8_t>& actual)
 }
 
 // Video memory right after start-up is the same on every run with the same hardware.
-const std::vector<uint8_t>& VramAfterBoot(int video, const std::vector<uint8_t>& now)
+const std::vector<uint8_t>& VramAfterBoot(int video, std::span<const uint8_t> now)
 {
     static std::vector<uint8_t> boots[8];
-    if (boots[video].empty()) boots[video] = now;
+    if (boots[video].empty()) boots[video].assign(now.begin(), now.end());
     return boots[video];
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/viewer_lines.h"
 #include "host/trace_log.h"
 #include "host/wait_step.h"
 #include "host/window_options.h"
@@ -111,6 +112,34 @@ TEST_F(TraceLogTest, ChangeOvertakenBeforeItShowedIsNeverListed)
     trace.Presented(40, s);                        // red A is its release, green Ctrl its press
     EXPECT_EQ(Lines(), (std::vector<std::string>{"key 10 1 16 down", "key 20 2 29 down", "key 30 3 16 up",
                                                  "present 40 2 3"}));
+}
+
+// The character line and the upper case value are marked on the first present that shows
+// them changed, and only then; a change elsewhere on the screen is not theirs.
+TEST_F(TraceLogTest, PresentMarksTheCharacterAndUpperCaseLines)
+{
+    ASSERT_TRUE(Succeeded(trace.Open(path)));
+    ScreenState s = Picture();
+    s.shown.assign(Mode13Bytes, 0);
+    trace.Presented(10, s);                                   // the first: nothing to compare with
+    s.shown[std::size_t((CharLineY + 3) * Mode13Width + GlyphX + 2)] = 254;
+    trace.Presented(20, s);
+    trace.Presented(30, s);
+    s.shown[std::size_t(LockLineY[0] * Mode13Width + LockValueX + 23)] = 253;
+    s.shown[std::size_t(CharLineY * Mode13Width + CodeX)] = 7;
+    trace.Presented(40, s);
+    s.shown[std::size_t(LockLineY[1] * Mode13Width + LockValueX)] = 253;  // the Num Lock line
+    s.shown[std::size_t((CharLineY + 8) * Mode13Width + CodeX)] = 7;      // below the character line
+    trace.Presented(50, s);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"present 10", "present 20 char-line", "present 30",
+                                                 "present 40 char-line upper-line", "present 50"}));
+}
+
+TEST(PeakRss, IsTheProcessOwnHighWaterMark)
+{
+    const long before = PeakRssKiB();
+    std::vector<char> big(64 << 20, 1);  // touched: resident
+    EXPECT_GT(PeakRssKiB(), before + (60 << 10)) << int(big[12345]);
 }
 
 TEST_F(TraceLogTest, RepeatsOtherKeysAndTheTextScreenShowNothing)

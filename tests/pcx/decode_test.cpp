@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Pcx, TrueColourTest, testing::ValuesIn(TrueColourCases)
 TEST_F(PcxTest, DataThatEndEarlyGiveIndex0)
 {
     BootMode13();
-    std::vector<uint8_t>& vram = M().Bus().Vram();
+    const std::span<uint8_t> vram = M().Bus().Vram();
     std::fill(vram.begin(), vram.begin() + 64000, 0xAA);
     PcxFile p;
     p.xmax = 3;
@@ -263,7 +263,7 @@ TEST_P(LastRowTest, DrawsAllRowsOrNone)
 {
     const LastRowCase& c = GetParam();
     BootMode13();
-    std::vector<uint8_t>& vram = M().Bus().Vram();
+    const std::span<uint8_t> vram = M().Bus().Vram();
     std::fill(vram.begin(), vram.begin() + 64000, 0xAA);
     PcxFile p;
     p.xmax = 3;

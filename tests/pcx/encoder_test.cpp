@@ -131,7 +131,7 @@ TEST_P(EncoderTest, DecodesEveryPixel)
     const auto end = EndOf([] { ShowPcxImage(0, 0, "PIC"_cp); });
     ASSERT_FALSE(end) << end->message;
 
-    const std::vector<uint8_t>& vram = Vram();
+    const std::span<const uint8_t> vram = Vram();
     const uint8_t* dac = M().VgaState().Dac();
     for (int i = 0; i < Width * Height; ++i) {
         const Rgb want = picture[i];

@@ -23,7 +23,7 @@ PcxFile SmallPicture()
     return p;
 }
 
-bool FrameIsBlank(const std::vector<uint8_t>& vram)
+bool FrameIsBlank(std::span<const uint8_t> vram)
 {
     for (int i = 0; i < 64000; ++i)
         if (vram[i] != 0) return false;

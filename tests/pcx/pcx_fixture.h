@@ -67,7 +67,7 @@ protected:
     std::string ScreenRow(int row) const { return TextRow(*machine_, row); }
     uint8_t Attribute(int row, int column) const { return TextAttribute(*machine_, row, column); }
 
-    const std::vector<uint8_t>& Vram() const { return machine_->Vram(); }
+    std::span<const uint8_t> Vram() const { return machine_->Vram(); }
     Bytes DacBytes() const { return Bytes(machine_->VgaState().Dac(), machine_->VgaState().Dac() + 768); }
 
     // NOTE: the folder is declared first so that it outlives the machine whose DOS has it

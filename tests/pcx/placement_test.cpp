@@ -85,7 +85,7 @@ TEST_F(PcxTest, CentringALargerPictureWritesNothing)
 
     const auto end = EndOf([] { ShowPcxImage(-1, -1, "PIC.PCX"_cp); });
     ASSERT_FALSE(end) << end->message;
-    const std::vector<uint8_t>& vram = Vram();
+    const std::span<const uint8_t> vram = Vram();
     EXPECT_EQ(std::count(vram.begin(), vram.end(), 0), std::ptrdiff_t(vram.size()));
     EXPECT_EQ(PeekB(PcxLineBuffer.Ptr() + 3), DistinctPalette()[3] >> 2);
     EXPECT_EQ(M().VgaState().Dac()[3], DistinctPalette()[3] >> 2);
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Pcx, WideLineTest, testing::ValuesIn(WideCases),
 TEST_F(PcxTest, PalettedLineInATrueColourModeStaysInsideTheBuffer)
 {
     Boot(StartIn(0x112));  // 640 x 480, 24 bits
-    std::vector<uint8_t>& vram = M().Bus().Vram();
+    const std::span<uint8_t> vram = M().Bus().Vram();
     std::fill(vram.begin(), vram.begin() + 65536, 0xAA);
     PcxFile p;
     p.xmax = 11999;
@@ -203,7 +203,7 @@ TEST_P(BelowScreenTest, StopsAtTheScreensLastRow)
 {
     const BelowScreenCase& c = GetParam();
     BootMode13();
-    std::vector<uint8_t>& vram = M().Bus().Vram();
+    const std::span<uint8_t> vram = M().Bus().Vram();
     std::fill(vram.begin(), vram.begin() + (1 << 20), 0xAA);
     PcxFile p;
     p.xmax = c.xmax;

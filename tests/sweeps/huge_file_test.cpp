@@ -89,7 +89,7 @@ TEST_P(HugeFileTest, WorksTheSizeInDosThirtyTwoBits)
     ASSERT_FALSE(end) << end->message;
 
     const bool dataBeforePalette = int32_t(palette) >= 0;
-    const std::vector<uint8_t>& vram = pc.M().Vram();
+    const std::span<const uint8_t> vram = pc.M().Vram();
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
             ASSERT_EQ(vram[std::size_t(y * 320 + x)], dataBeforePalette ? Pixel(x, y) : 0) << x << "," << y;

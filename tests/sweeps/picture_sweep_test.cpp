@@ -85,7 +85,7 @@ Outcome ShowWith(const Picture& p, uint32_t heapBytes, std::optional<uint32_t> r
     run.freeAfter = MemAvail();
     for (int r = 0; r < 3; ++r) run.report[r] = pc.TextRow(r);
     // How many rows from the top are the picture's, with nothing anywhere else.
-    const std::vector<uint8_t>& vram = pc.M().Vram();
+    const std::span<const uint8_t> vram = pc.M().Vram();
     run.frame.assign(vram.begin(), vram.begin() + 64000);
     int rows = 0;
     while (rows < p.height) {
