@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 
 # The one list of Debian packages the project needs.
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config zlib1g-dev \
-            libsdl2-dev libpng-dev libgtest-dev console-data \
+            libsdl2-dev libpng-dev libgtest-dev console-data libfreetype-dev xfonts-base \
             xvfb xauth xdotool imagemagick netpbm python3
 
 .PHONY: all deps configure build run test bench fuzz fuzz-build fuzz-smoke clean
