@@ -107,13 +107,17 @@ std::vector<Run> SmallLines(std::u32string_view text, const LegendFont& font, st
     }
 }
 
-// The corners of a keycap, a pixel of key colour in from its edges: characters of one row
-// share a baseline, so accents and descenders keep their rows.
+// The corners of a keycap. Down, the two rows of characters fill the key but for a pixel
+// of key colour above and below, and the characters of a row share a baseline, so that
+// accents and descenders keep their rows. Across they stand two pixels in: with one, an
+// AltGr character and the plain one of the next key would read as a pair across the gap.
 enum class Corner { TopLeft, BottomLeft, BottomRight };
+constexpr int CornerInset = 2;
 
 LegendPart InCorner(const Run& run, const PixelRect& cap, Corner corner)
 {
-    const int dx = corner == Corner::BottomRight ? cap.x + cap.w - 1 - (run.ink.x + run.ink.w) : cap.x + 1 - run.ink.x;
+    const int dx = corner == Corner::BottomRight ? cap.x + cap.w - CornerInset - (run.ink.x + run.ink.w)
+                                                 : cap.x + CornerInset - run.ink.x;
     const int dy = corner == Corner::TopLeft ? cap.y + 1 - run.cell.y : cap.y + cap.h - 1 - (run.cell.y + run.cell.h);
     return Moved(run, dx, dy);
 }
