@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc)
 # The one list of Debian packages the project needs.
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config zlib1g-dev \
             libsdl2-dev libx11-dev libxtst-dev libpng-dev libgtest-dev console-data \
-            xvfb xauth xdotool imagemagick netpbm python3 bc
+            libfreetype-dev xfonts-base xvfb xauth xdotool imagemagick netpbm python3 bc
 
 .PHONY: all deps configure build run test bench fuzz fuzz-build fuzz-smoke clean
 

@@ -1,13 +1,17 @@
 // tests/tools/keyzone_picture_test.cpp: the Keyzone.pcx that the build made, looked at as
 // the viewer and its user will: it decodes the same everywhere, every key of a French
-// 105-key keyboard is there in its own palette entry and in its place, the places of the
-// viewer's texts are left free, and those texts read on the picture's colours.
+// 105-key keyboard is there in its own palette entry and in its place, every key but the
+// space bar carries a legend that stays on it and reads in each of its colours, the places
+// of the viewer's texts are left free, and those texts read on the picture's colours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
+#include "app/viewer_colours.h"
+#include "tests/tools/legend_font_fixture.h"
 #include "tests/tools/picture_oracles.h"
 #include "tools/keyzone_picture/layout.h"
 #include "tools/keyzone_picture/palette.h"
@@ -76,7 +80,7 @@ TEST_F(KeyzonePictureTest, IsTheDrawnKeyboardAtTheScreenSize)
     EXPECT_EQ(file[3], 8);                     // bits per pixel
     EXPECT_EQ(file[65], 1);                    // planes
     EXPECT_EQ(file[66] | file[67] << 8, 320);  // bytes per line
-    EXPECT_EQ(Picture().pixels, DrawKeyzonePicture(KeyzoneLayout()));
+    EXPECT_EQ(Picture().pixels, DrawKeyzonePicture(KeyzoneLayout(), ShippedLegendFont()));
 }
 
 class OutsideDecoderTest : public KeyzonePictureTest, public testing::WithParamInterface<const char*> {};
@@ -87,7 +91,7 @@ TEST_P(OutsideDecoderTest, SeesTheSamePixels)
     ASSERT_EQ(seen.why, "");
     EXPECT_EQ(seen.width, 320);
     EXPECT_EQ(seen.height, 200);
-    EXPECT_EQ(seen.rgb, ToRgb(DrawKeyzonePicture(KeyzoneLayout()), KeyzonePalette()));
+    EXPECT_EQ(seen.rgb, ToRgb(DrawKeyzonePicture(KeyzoneLayout(), ShippedLegendFont()), KeyzonePalette()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyzone, OutsideDecoderTest, testing::Values("pcxtoppm", "convert"),
@@ -251,7 +255,6 @@ TEST_F(KeyzonePictureTest, TheViewersTextsRead)
     // The glyphs are bold 8x8 cells; 4 to 1 keeps every text comfortable to read.
     constexpr double Enough = 4.0;
     const double background = EntryLuminance(At(0, 110));  // where the labels go
-    const double keyUp = Luminance(63, 0, 0), keyHeld = Luminance(0, 63, 0);
     const struct {
         const char* what;
         double text, behind;
@@ -261,10 +264,113 @@ TEST_F(KeyzonePictureTest, TheViewersTextsRead)
         {"ON on its box", EntryLuminance(253), EntryLuminance(255)},
         {"off and the character line on their box", EntryLuminance(254), EntryLuminance(255)},
         {"TAMPON PLEIN on its box", EntryLuminance(254), EntryLuminance(0)},
-        {"legends on a key up", EntryLuminance(LegendColour), keyUp},
-        {"legends on a held key", EntryLuminance(LegendColour), keyHeld},
     };
     for (const auto& t : texts) EXPECT_GE(Contrast(t.text, t.behind), Enough) << t.what;
+}
+
+// The legends, found in the file as what is neither a key nor the case nor the background
+// above the viewer's texts, in groups of touching pixels (diagonals count). Each group is
+// told by the one key it lies on: every pixel around it must be that key's.
+struct LegendBlob {
+    uint8_t key = 0;           // 0 when the blob touches anything but one key
+    std::set<uint8_t> around;  // the values of the pixels around it
+    std::set<uint8_t> inks;    // the palette entries it is drawn in
+    int pixels = 0;
+};
+
+const std::vector<LegendBlob>& LegendBlobs()
+{
+    static const std::vector<LegendBlob> blobs = [] {
+        auto isLegend = [](int x, int y) {
+            const uint8_t v = At(x, y);
+            return y < 96 && !IsKeyIndex(v) && v != CaseColour && v != BackgroundColour;
+        };
+        std::vector<LegendBlob> found;
+        std::vector<bool> seen(320 * 96, false);
+        for (int y0 = 0; y0 < 96; ++y0)
+            for (int x0 = 0; x0 < 320; ++x0) {
+                if (!isLegend(x0, y0) || seen[static_cast<std::size_t>(y0 * 320 + x0)]) continue;
+                LegendBlob blob;
+                std::vector<std::pair<int, int>> todo{{x0, y0}};
+                seen[static_cast<std::size_t>(y0 * 320 + x0)] = true;
+                while (!todo.empty()) {
+                    const auto [x, y] = todo.back();
+                    todo.pop_back();
+                    ++blob.pixels;
+                    blob.inks.insert(At(x, y));
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = x + dx, ny = y + dy;
+                            if (nx < 0 || nx >= 320 || ny < 0 || ny >= 200) {
+                                blob.around.insert(0);  // the screen's edge is no key
+                            } else if (!isLegend(nx, ny)) {
+                                blob.around.insert(At(nx, ny));
+                            } else if (!seen[static_cast<std::size_t>(ny * 320 + nx)]) {
+                                seen[static_cast<std::size_t>(ny * 320 + nx)] = true;
+                                todo.emplace_back(nx, ny);
+                            }
+                        }
+                }
+                if (blob.around.size() == 1 && IsKeyIndex(*blob.around.begin())) blob.key = *blob.around.begin();
+                found.push_back(blob);
+            }
+        return found;
+    }();
+    return blobs;
+}
+
+TEST_F(KeyzonePictureTest, EveryKeyButTheSpaceBarCarriesALegendThatStaysOnIt)
+{
+    std::map<uint8_t, int> legendPixels;
+    for (const LegendBlob& blob : LegendBlobs()) {
+        // On one key, with a pixel of its colour all round: never on the case, another key
+        // or the background.
+        EXPECT_NE(blob.key, 0) << blob.pixels << " legend pixels touch " << blob.around.size() << " kinds of pixel";
+        if (blob.key != 0) legendPixels[blob.key] += blob.pixels;
+    }
+    for (const uint8_t key : FrenchKeyboard) {
+        if (key == 57)
+            EXPECT_FALSE(legendPixels.contains(key)) << "the space bar is blank on the keycap";
+        else
+            EXPECT_TRUE(legendPixels.contains(key)) << "key " << int(key) << " has no legend";
+    }
+}
+
+// WCAG's relative luminance of a colour as the viewer's DAC shows it: 6-bit values widened
+// to 8 bits as v << 2 | v >> 4.
+double DacLuminance(DacTriple c)
+{
+    auto linear = [](uint8_t v) {
+        const double s = (v << 2 | v >> 4) / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+
+TEST_F(KeyzonePictureTest, LegendsReadInEveryColourOfTheirKey)
+{
+    // The viewer sets entries 1 to 222 on every pass and draws its texts in 0 and 253 to
+    // 255: a legend in one of them would change colour or clash with them.
+    const std::set<uint8_t> viewerTexts = {PromptInk, OverrunPaper, LockOnInk, LabelInk, ValuePaper};
+    const auto& p = Picture().palette;
+    for (const LegendBlob& blob : LegendBlobs()) {
+        if (blob.key == 0) continue;  // reported above
+        // Pause shows the pause toggle, yellow or white; every other key is red or green.
+        const std::vector<DacTriple> states = blob.key == PauseColourIndex
+                                                  ? std::vector{PauseOffColour, PauseOnColour}
+                                                  : std::vector{KeyUpColour, KeyHeldColour};
+        for (const uint8_t ink : blob.inks) {
+            EXPECT_FALSE(IsKeyIndex(ink) || viewerTexts.contains(ink)) << "legend on key " << int(blob.key)
+                                                                        << " in entry " << int(ink);
+            // The DAC takes the file's bytes shifted right by 2.
+            const DacTriple inkColour{uint8_t(p[3 * ink] >> 2), uint8_t(p[3 * ink + 1] >> 2), uint8_t(p[3 * ink + 2] >> 2)};
+            for (const DacTriple state : states) {
+                const double ratio = Contrast(DacLuminance(inkColour), DacLuminance(state));
+                EXPECT_GE(ratio, 4.5) << "legend on key " << int(blob.key) << " against " << int(state.red) << ","
+                                      << int(state.green) << "," << int(state.blue);
+            }
+        }
+    }
 }
 
 }  // namespace

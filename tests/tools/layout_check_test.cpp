@@ -2,10 +2,22 @@
 // layout table would draw a broken picture.
 #include <gtest/gtest.h>
 
+#include "tests/tools/legend_font_fixture.h"
 #include "text/cp850.h"
 #include "tools/keyzone_picture/layout.h"
 
 namespace {
+
+Legend Words(std::u32string_view lines) { return {LegendKind::Words, 0, 0, 0, 0, lines, {}}; }
+Legend Symbol(CountedString text) { return {LegendKind::Symbol, 0, 0, 0, 0, {}, text}; }
+Legend Chars(CountedString shifted, CountedString plain, CountedString altGr)
+{
+    return {LegendKind::Characters, shifted.chars[0], plain.chars[0], altGr.chars[0], 0, {}, {}};
+}
+Legend Keypad(CountedString numLock, std::u32string_view second)
+{
+    return {LegendKind::Keypad, 0, 0, 0, numLock.chars[0], second, {}};
+}
 
 struct LayoutCase {
     const char* name;
@@ -15,10 +27,14 @@ struct LayoutCase {
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 const LayoutCase LayoutCases[] = {
-    {"TwoNeighbours", {{0, 0, 4, 4, 16, "A"_cp}, {4, 0, 4, 4, 17, "Z"_cp}}, true},
-    {"PiecesOfOneKeyOverlap", {{54, 10, 6, 4, 28, "E"_cp}, {55, 10, 5, 8, 28, {}}}, true},
-    {"WideLegendOnAWideKey", {{49, 18, 11, 4, 54, "Maj"_cp}}, true},
-    {"TwoGlyphsOnTheNarrowestCtrl", {{55, 22, 5, 4, 157, "Ct"_cp}}, true},
+    {"TwoNeighbours", {{0, 0, 4, 4, 16, Symbol("A"_cp)}, {4, 0, 4, 4, 17, Symbol("Z"_cp)}}, true},
+    {"PiecesOfOneKeyOverlap", {{54, 10, 6, 4, 28, {}}, {55, 10, 5, 8, 28, Words(U"Ent\nrée\n↵")}}, true},
+    {"WideLegendOnAWideKey", {{49, 18, 11, 4, 54, Words(U"⇧ Maj")}}, true},
+    {"FourSmallGlyphsOnTheNarrowestCtrl", {{55, 22, 5, 4, 157, Words(U"Ctrl")}}, true},
+    {"TwoLinesOfThreeOnALetterKey", {{61, 0, 4, 4, 183, Words(U"Imp\nécr")}}, true},
+    {"SymbolOnlyTheSecondFaceHas", {{65, 6, 4, 4, 199, Words(U"↖")}}, true},
+    {"KeycapCharacters", {{8, 6, 4, 4, 3, Chars("2"_cp, "é"_cp, "~"_cp)}}, true},
+    {"KeypadDigitOverItsSecondMeaning", {{82, 10, 4, 4, 73, Keypad("9"_cp, U"Pg↑")}}, true},
     {"IndexZeroIsNotAKey", {{0, 0, 4, 4, 0, {}}}, false},
     {"Index223IsNotRecoloured", {{0, 0, 4, 4, 223, {}}}, false},
     {"PastTheRightEdge", {{88, 0, 4, 4, 74, {}}}, false},
@@ -26,9 +42,15 @@ const LayoutCase LayoutCases[] = {
     {"EmptyKey", {{0, 0, 0, 4, 1, {}}}, false},
     {"KeysOfTwoIndexesOverlap", {{0, 0, 4, 4, 16, {}}, {3, 0, 4, 4, 17, {}}}, false},
     {"TouchingGapIsFine", {{0, 0, 4, 4, 16, {}}, {0, 4, 4, 4, 30, {}}}, true},
-    {"WordOnALetterKey", {{0, 0, 4, 4, 210, "Inser"_cp}}, false},
-    {"ThreeGlyphsOnCtrl", {{0, 22, 5, 4, 29, "Ctl"_cp}}, false},
-    {"TwoLegendsOnOneKey", {{54, 10, 6, 4, 28, "E"_cp}, {55, 10, 5, 8, 28, "E"_cp}}, false},
+    {"FourSmallGlyphsOnALetterKey", {{0, 0, 4, 4, 210, Words(U"Inse")}}, false},
+    {"WideLargeGlyphsOnALetterKey", {{0, 0, 4, 4, 14, Symbol("──"_cp)}}, false},
+    {"ThreeLinesOnOneRow", {{0, 0, 4, 4, 183, Words(U"Im\npr\nécr")}}, false},
+    // Two lines that both reach their top and their descender row need a row more than a
+    // key row has.
+    {"TwoFullHeightLinesOnOneRow", {{0, 0, 4, 4, 183, Words(U"Imp\nÉp")}}, false},
+    {"GlyphThatNoFaceHas", {{69, 6, 4, 4, 201, Words(U"⇞")}}, false},
+    {"AltGrRunsIntoPlainOnANarrowKey", {{0, 6, 2, 4, 3, Chars("2"_cp, "é"_cp, "@"_cp)}}, false},
+    {"TwoLegendsOnOneKey", {{54, 10, 6, 4, 28, Words(U"E")}, {55, 10, 5, 8, 28, Words(U"E")}}, false},
 };
 
 class CheckLayoutTest : public testing::TestWithParam<LayoutCase> {};
@@ -36,7 +58,7 @@ class CheckLayoutTest : public testing::TestWithParam<LayoutCase> {};
 TEST_P(CheckLayoutTest, FindsWhatWouldBreakThePicture)
 {
     const LayoutCase& c = GetParam();
-    const auto problems = CheckLayout(c.keys);
+    const auto problems = CheckLayout(c.keys, ShippedLegendFont());
     EXPECT_EQ(problems.empty(), c.drawable) << (problems.empty() ? "" : problems.front());
 }
 
@@ -45,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Layout, CheckLayoutTest, testing::ValuesIn(LayoutCases)
 
 TEST(CheckLayoutTest, TheShippedKeyboardPasses)
 {
-    for (const auto& problem : CheckLayout(KeyzoneLayout())) ADD_FAILURE() << problem;
+    for (const auto& problem : CheckLayout(KeyzoneLayout(), ShippedLegendFont())) ADD_FAILURE() << problem;
 }
 
 }  // namespace

@@ -2,81 +2,164 @@
 // x, y, w, h in quarters of a letter key (4 is one key); then the key's ScanIndex (the make
 // code, plus 128 behind E0h) and its legend. Blocks are a quarter key apart: the main
 // block starts at x 0, the editing block at 61, the keypad at 74; the function row is half a
-// key above the rest. The 8x8 font fits one glyph on a letter key, two on keys of 1.25 to
-// 1.75 units, so most word legends are shortened or left off.
+// key above the rest.
+//
+// The legends print what the viewer's program gives, as a French keycap prints it: a
+// character key shows its shifted character top left, its plain one bottom left and its
+// AltGr one bottom right; a character the program does not give (the euro on E) is left
+// off. Keycap words that are too long for the small font on their key use the short forms
+// below.
+#include <cstddef>
+
 #include "text/cp850.h"
 #include "tools/keyzone_picture/layout.h"
 
 namespace {
 
-// The arrows and triangles of the font sit below 20h, where a text literal cannot reach.
-constexpr uint8_t TriangleRight = 0x10, TriangleLeft = 0x11, ArrowUp = 0x18, ArrowRight = 0x1A,
-                  TriangleUp = 0x1E, TriangleDown = 0x1F;
+// Not constexpr on purpose: reaching it during constant evaluation stops the build.
+void OneCharacterExpected() {}
+
+// One code page 850 character: "é"_ch is 130.
+consteval uint8_t operator""_ch(const char* s, std::size_t n)
+{
+    const CountedString text = operator""_cp(s, n);
+    if (text.length != 1) OneCharacterExpected();
+    return text.chars[0];
+}
+
+// A letter key gives its lower case, and its capital with Shift; the keycap shows the capital.
+constexpr Legend Letter(uint8_t capital)
+{
+    return {LegendKind::Letter, capital, static_cast<uint8_t>(capital - 'A' + 'a'), 0, 0, {}, {}};
+}
+constexpr Legend Chars(uint8_t shifted, uint8_t plain, uint8_t altGr = 0)
+{
+    return {LegendKind::Characters, shifted, plain, altGr, 0, {}, {}};
+}
+constexpr Legend Alone(uint8_t plain) { return Chars(0, plain); }
+constexpr Legend Keypad(uint8_t numLock, std::u32string_view second = {})
+{
+    return {LegendKind::Keypad, 0, 0, 0, numLock, second, {}};
+}
+constexpr Legend Words(std::u32string_view lines) { return {LegendKind::Words, 0, 0, 0, 0, lines, {}}; }
+constexpr Legend Symbol(CountedString text) { return {LegendKind::Symbol, 0, 0, 0, 0, {}, text}; }
+
+// The short forms. A key one unit wide takes three glyphs of the small font on a line, two
+// lines; the keycap's own words where they fit, else these.
+constexpr std::u32string_view
+    Echap = U"Éch",               // Échap
+    PrintScreen = U"Imp\nécr",    // Impr écran
+    ScrollLock = U"Déf\nil",      // Arrêt défil: its second word, on two lines
+    Pause = U"Pau\nse",           // Pause
+    Insert = U"Ins",              // Inser
+    Delete = U"Sup\npr",          // Suppr
+    PageUp = U"Pg↑",              // Pg préc, or an arrow to a bar that no font has
+    PageDown = U"Pg↓",            // Pg suiv
+    NumLock = U"Num",             // Verr num
+    CapsLock = U"Verr\nmaj",      // Verr maj
+    AltGr = U"Alt\nGr",           // AltGr
+    Enter = U"Ent\nrée\n↵",       // Entrée, on the narrow foot of the key
+    KeypadEnter = U"Ent\nrée",    // Entrée
+    KeypadDelete = U"Sup";        // Suppr, under the keypad's full stop
+
+// The 8x8 font's arrows sit below 20h, where a text literal cannot reach.
+constexpr uint8_t TriangleLeft = 0x11, ArrowUp = 0x18, ArrowDown = 0x19, ArrowRight = 0x1A, ArrowLeft = 0x1B;
 
 constexpr CountedString G(uint8_t c) { return CharText(c); }
 
 const KeyCap Layout[] = {
     // Function row: Escape, F1 to F12 in groups of four, Print Screen, Scroll Lock, Pause.
-    { 0, 0, 4, 4,   1, {}},
-    { 8, 0, 4, 4,  59, {}}, {12, 0, 4, 4,  60, {}}, {16, 0, 4, 4,  61, {}}, {20, 0, 4, 4,  62, {}},
-    {26, 0, 4, 4,  63, {}}, {30, 0, 4, 4,  64, {}}, {34, 0, 4, 4,  65, {}}, {38, 0, 4, 4,  66, {}},
-    {44, 0, 4, 4,  67, {}}, {48, 0, 4, 4,  68, {}}, {52, 0, 4, 4,  87, {}}, {56, 0, 4, 4,  88, {}},
-    {61, 0, 4, 4, 183, {}}, {65, 0, 4, 4,  70, {}}, {69, 0, 4, 4, 100, {}},
+    { 0, 0, 4, 4,   1, Words(Echap)},
+    { 8, 0, 4, 4,  59, Words(U"F1")},  {12, 0, 4, 4,  60, Words(U"F2")},
+    {16, 0, 4, 4,  61, Words(U"F3")},  {20, 0, 4, 4,  62, Words(U"F4")},
+    {26, 0, 4, 4,  63, Words(U"F5")},  {30, 0, 4, 4,  64, Words(U"F6")},
+    {34, 0, 4, 4,  65, Words(U"F7")},  {38, 0, 4, 4,  66, Words(U"F8")},
+    {44, 0, 4, 4,  67, Words(U"F9")},  {48, 0, 4, 4,  68, Words(U"F10")},
+    {52, 0, 4, 4,  87, Words(U"F11")}, {56, 0, 4, 4,  88, Words(U"F12")},
+    {61, 0, 4, 4, 183, Words(PrintScreen)}, {65, 0, 4, 4, 70, Words(ScrollLock)},
+    {69, 0, 4, 4, 100, Words(Pause)},
 
     // Number row: the key left of 1, & to =, Backspace.
-    { 0, 6, 4, 4,  41, "²"_cp},  { 4, 6, 4, 4,   2, "&"_cp},  { 8, 6, 4, 4,   3, "é"_cp},
-    {12, 6, 4, 4,   4, "\""_cp}, {16, 6, 4, 4,   5, "'"_cp},  {20, 6, 4, 4,   6, "("_cp},
-    {24, 6, 4, 4,   7, "-"_cp},  {28, 6, 4, 4,   8, "è"_cp},  {32, 6, 4, 4,   9, "_"_cp},
-    {36, 6, 4, 4,  10, "ç"_cp},  {40, 6, 4, 4,  11, "à"_cp},  {44, 6, 4, 4,  12, ")"_cp},
-    {48, 6, 4, 4,  13, "="_cp},  {52, 6, 8, 4,  14, G(TriangleLeft) + "──"_cp},
+    { 0, 6, 4, 4,  41, Alone("²"_ch)},
+    { 4, 6, 4, 4,   2, Chars("1"_ch, "&"_ch)},
+    { 8, 6, 4, 4,   3, Chars("2"_ch, "é"_ch, "~"_ch)},  // the tilde is a dead key
+    {12, 6, 4, 4,   4, Chars("3"_ch, "\""_ch, "#"_ch)},
+    {16, 6, 4, 4,   5, Chars("4"_ch, "'"_ch, "{"_ch)},
+    {20, 6, 4, 4,   6, Chars("5"_ch, "("_ch, "["_ch)},
+    {24, 6, 4, 4,   7, Chars("6"_ch, "-"_ch, "|"_ch)},
+    {28, 6, 4, 4,   8, Chars("7"_ch, "è"_ch, "`"_ch)},
+    {32, 6, 4, 4,   9, Chars("8"_ch, "_"_ch, "\\"_ch)},
+    {36, 6, 4, 4,  10, Chars("9"_ch, "ç"_ch, "^"_ch)},
+    {40, 6, 4, 4,  11, Chars("0"_ch, "à"_ch, "@"_ch)},
+    {44, 6, 4, 4,  12, Chars("°"_ch, ")"_ch, "]"_ch)},
+    {48, 6, 4, 4,  13, Chars("+"_ch, "="_ch, "}"_ch)},
+    {52, 6, 8, 4,  14, Symbol(G(TriangleLeft) + "──"_cp)},
 
-    // Tab, A to $, and Enter, an L over two rows: its top is wider than its foot.
-    { 0, 10, 6, 4,  15, G(ArrowRight) + "│"_cp},
-    { 6, 10, 4, 4,  16, "A"_cp}, {10, 10, 4, 4,  17, "Z"_cp}, {14, 10, 4, 4,  18, "E"_cp},
-    {18, 10, 4, 4,  19, "R"_cp}, {22, 10, 4, 4,  20, "T"_cp}, {26, 10, 4, 4,  21, "Y"_cp},
-    {30, 10, 4, 4,  22, "U"_cp}, {34, 10, 4, 4,  23, "I"_cp}, {38, 10, 4, 4,  24, "O"_cp},
-    {42, 10, 4, 4,  25, "P"_cp}, {46, 10, 4, 4,  26, "^"_cp}, {50, 10, 4, 4,  27, "$"_cp},
-    {54, 10, 6, 4,  28, G(TriangleLeft) + "┘"_cp},
-    {55, 10, 5, 8,  28, {}},
+    // Tab, A to $, and Enter, an L over two rows: its top is wider than its foot, which
+    // carries the legend.
+    { 0, 10, 6, 4,  15, Words(U"⇤\n⇥")},
+    { 6, 10, 4, 4,  16, Letter("A"_ch)}, {10, 10, 4, 4,  17, Letter("Z"_ch)},
+    {14, 10, 4, 4,  18, Letter("E"_ch)}, {18, 10, 4, 4,  19, Letter("R"_ch)},
+    {22, 10, 4, 4,  20, Letter("T"_ch)}, {26, 10, 4, 4,  21, Letter("Y"_ch)},
+    {30, 10, 4, 4,  22, Letter("U"_ch)}, {34, 10, 4, 4,  23, Letter("I"_ch)},
+    {38, 10, 4, 4,  24, Letter("O"_ch)}, {42, 10, 4, 4,  25, Letter("P"_ch)},
+    {46, 10, 4, 4,  26, Chars("¨"_ch, "^"_ch)},  // both dead keys
+    {50, 10, 4, 4,  27, Chars("£"_ch, "$"_ch, "¤"_ch)},
+    {54, 10, 6, 4,  28, {}},
+    {55, 10, 5, 8,  28, Words(Enter)},
 
     // Caps Lock, Q to *.
-    { 0, 14, 7, 4,  58, "VM"_cp},
-    { 7, 14, 4, 4,  30, "Q"_cp}, {11, 14, 4, 4,  31, "S"_cp}, {15, 14, 4, 4,  32, "D"_cp},
-    {19, 14, 4, 4,  33, "F"_cp}, {23, 14, 4, 4,  34, "G"_cp}, {27, 14, 4, 4,  35, "H"_cp},
-    {31, 14, 4, 4,  36, "J"_cp}, {35, 14, 4, 4,  37, "K"_cp}, {39, 14, 4, 4,  38, "L"_cp},
-    {43, 14, 4, 4,  39, "M"_cp}, {47, 14, 4, 4,  40, "ù"_cp}, {51, 14, 4, 4,  43, "*"_cp},
+    { 0, 14, 7, 4,  58, Words(CapsLock)},
+    { 7, 14, 4, 4,  30, Letter("Q"_ch)}, {11, 14, 4, 4,  31, Letter("S"_ch)},
+    {15, 14, 4, 4,  32, Letter("D"_ch)}, {19, 14, 4, 4,  33, Letter("F"_ch)},
+    {23, 14, 4, 4,  34, Letter("G"_ch)}, {27, 14, 4, 4,  35, Letter("H"_ch)},
+    {31, 14, 4, 4,  36, Letter("J"_ch)}, {35, 14, 4, 4,  37, Letter("K"_ch)},
+    {39, 14, 4, 4,  38, Letter("L"_ch)}, {43, 14, 4, 4,  39, Letter("M"_ch)},
+    {47, 14, 4, 4,  40, Chars("%"_ch, "ù"_ch)},
+    {51, 14, 4, 4,  43, Chars("µ"_ch, "*"_ch)},
 
     // Left Shift, the 102nd key, W to !, right Shift.
-    { 0, 18, 5, 4,  42, G(ArrowUp)},
-    { 5, 18, 4, 4,  86, "<"_cp},
-    { 9, 18, 4, 4,  44, "W"_cp}, {13, 18, 4, 4,  45, "X"_cp}, {17, 18, 4, 4,  46, "C"_cp},
-    {21, 18, 4, 4,  47, "V"_cp}, {25, 18, 4, 4,  48, "B"_cp}, {29, 18, 4, 4,  49, "N"_cp},
-    {33, 18, 4, 4,  50, ","_cp}, {37, 18, 4, 4,  51, ";"_cp}, {41, 18, 4, 4,  52, ":"_cp},
-    {45, 18, 4, 4,  53, "!"_cp},
-    {49, 18, 11, 4, 54, "Maj"_cp},
+    { 0, 18, 5, 4,  42, Words(U"Maj")},
+    { 5, 18, 4, 4,  86, Chars(">"_ch, "<"_ch)},
+    { 9, 18, 4, 4,  44, Letter("W"_ch)}, {13, 18, 4, 4,  45, Letter("X"_ch)},
+    {17, 18, 4, 4,  46, Letter("C"_ch)}, {21, 18, 4, 4,  47, Letter("V"_ch)},
+    {25, 18, 4, 4,  48, Letter("B"_ch)}, {29, 18, 4, 4,  49, Letter("N"_ch)},
+    {33, 18, 4, 4,  50, Chars("?"_ch, ","_ch)},
+    {37, 18, 4, 4,  51, Chars("."_ch, ";"_ch)},
+    {41, 18, 4, 4,  52, Chars("/"_ch, ":"_ch)},
+    {45, 18, 4, 4,  53, Chars("§"_ch, "!"_ch)},
+    {49, 18, 11, 4, 54, Words(U"⇧ Maj")},
 
-    // Ctrl, Windows, Alt, Space, AltGr, Windows, Menu, Ctrl.
-    { 0, 22, 5, 4,  29, "Ct"_cp},  { 5, 22, 5, 4, 219, "╬"_cp},  {10, 22, 5, 4,  56, "Al"_cp},
+    // Ctrl, Windows, Alt, Space, AltGr, Windows, Menu, Ctrl. The space bar is blank on the
+    // keycap too.
+    { 0, 22, 5, 4,  29, Words(U"Ctrl")}, { 5, 22, 5, 4, 219, Words(U"⊞")},
+    {10, 22, 5, 4,  56, Words(U"Alt")},
     {15, 22, 25, 4, 57, {}},
-    {40, 22, 5, 4, 184, "Gr"_cp},  {45, 22, 5, 4, 220, "╬"_cp},  {50, 22, 5, 4, 221, "■"_cp},
-    {55, 22, 5, 4, 157, "Ct"_cp},
+    {40, 22, 5, 4, 184, Words(AltGr)},  {45, 22, 5, 4, 220, Words(U"⊞")},
+    {50, 22, 5, 4, 221, Words(U"≡")}, {55, 22, 5, 4, 157, Words(U"Ctrl")},
 
     // Editing block: Insert, Home, Page Up over Delete, End, Page Down; the arrows below.
-    {61, 6, 4, 4, 210, {}}, {65, 6, 4, 4, 199, {}}, {69, 6, 4, 4, 201, {}},
-    {61, 10, 4, 4, 211, {}}, {65, 10, 4, 4, 207, {}}, {69, 10, 4, 4, 209, {}},
-    {65, 18, 4, 4, 200, G(TriangleUp)},
-    {61, 22, 4, 4, 203, G(TriangleLeft)}, {65, 22, 4, 4, 208, G(TriangleDown)},
-    {69, 22, 4, 4, 205, G(TriangleRight)},
+    {61, 6, 4, 4, 210, Words(Insert)}, {65, 6, 4, 4, 199, Words(U"↖")},
+    {69, 6, 4, 4, 201, Words(PageUp)},
+    {61, 10, 4, 4, 211, Words(Delete)}, {65, 10, 4, 4, 207, Words(U"Fin")},
+    {69, 10, 4, 4, 209, Words(PageDown)},
+    {65, 18, 4, 4, 200, Symbol(G(ArrowUp))},
+    {61, 22, 4, 4, 203, Symbol(G(ArrowLeft))}, {65, 22, 4, 4, 208, Symbol(G(ArrowDown))},
+    {69, 22, 4, 4, 205, Symbol(G(ArrowRight))},
 
-    // Keypad: + and Enter are two rows high, 0 two keys wide.
-    {74, 6, 4, 4,  69, {}},     {78, 6, 4, 4, 181, "/"_cp},  {82, 6, 4, 4,  55, "*"_cp},
-    {86, 6, 4, 4,  74, "-"_cp},
-    {74, 10, 4, 4, 71, "7"_cp}, {78, 10, 4, 4, 72, "8"_cp}, {82, 10, 4, 4, 73, "9"_cp},
-    {86, 10, 4, 8, 78, "+"_cp},
-    {74, 14, 4, 4, 75, "4"_cp}, {78, 14, 4, 4, 76, "5"_cp}, {82, 14, 4, 4, 77, "6"_cp},
-    {74, 18, 4, 4, 79, "1"_cp}, {78, 18, 4, 4, 80, "2"_cp}, {82, 18, 4, 4, 81, "3"_cp},
-    {86, 18, 4, 8, 156, "┘"_cp},
-    {74, 22, 8, 4, 82, "0"_cp}, {82, 22, 4, 4, 83, "."_cp},
+    // Keypad: + and Enter are two rows high, 0 two keys wide. Under each digit, what the
+    // key is without Num Lock: the editing key whose code it gives.
+    {74, 6, 4, 4,  69, Words(NumLock)}, {78, 6, 4, 4, 181, Alone("/"_ch)},
+    {82, 6, 4, 4,  55, Alone("*"_ch)},   {86, 6, 4, 4,  74, Alone("-"_ch)},
+    {74, 10, 4, 4, 71, Keypad("7"_ch, U"↖")}, {78, 10, 4, 4, 72, Keypad("8"_ch, U"↑")},
+    {82, 10, 4, 4, 73, Keypad("9"_ch, PageUp)},
+    {86, 10, 4, 8, 78, Alone("+"_ch)},
+    {74, 14, 4, 4, 75, Keypad("4"_ch, U"←")}, {78, 14, 4, 4, 76, Keypad("5"_ch)},
+    {82, 14, 4, 4, 77, Keypad("6"_ch, U"→")},
+    {74, 18, 4, 4, 79, Keypad("1"_ch, U"Fin")}, {78, 18, 4, 4, 80, Keypad("2"_ch, U"↓")},
+    {82, 18, 4, 4, 81, Keypad("3"_ch, PageDown)},
+    {86, 18, 4, 8, 156, Words(KeypadEnter)},
+    {74, 22, 8, 4, 82, Keypad("0"_ch, Insert)}, {82, 22, 4, 4, 83, Keypad("."_ch, KeypadDelete)},
 };
 
 }  // namespace
