@@ -1,20 +1,17 @@
-// pc/zeroed_bytes.h: a large block of memory that starts at zero without being written:
-// the system hands out zeroed pages as they are first touched, so a machine whose program
-// uses a corner of its 4 MiB of video memory pays for that corner only.
+// pc/zeroed_bytes.h: a large block of memory that starts at zero. A machine's first block
+// comes from the system, which zeroes pages as they are first touched, so a machine whose
+// program uses a corner of its 4 MiB of video memory pays for that corner only; a block
+// given back is kept for the next machine and cleared then, so that tests and fuzz runs
+// that build a machine after another do not map and fault in megabytes every time.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <span>
 
 class ZeroedBytes {
 public:
-    explicit ZeroedBytes(std::size_t size) : data_(static_cast<uint8_t*>(std::calloc(size, 1))), size_(size)
-    {
-        if (!data_) throw std::bad_alloc();
-    }
-    ~ZeroedBytes() { std::free(data_); }
+    explicit ZeroedBytes(std::size_t size);
+    ~ZeroedBytes();
     ZeroedBytes(const ZeroedBytes&) = delete;
     ZeroedBytes& operator=(const ZeroedBytes&) = delete;
 
