@@ -75,7 +75,9 @@ void TraceLog::Presented(uint64_t ns, const ScreenState& s)
         }
     }
     std::sort(shown.begin(), shown.end());
-    std::string line = "present " + std::to_string(ns);
+    // Appended, not "present " + ...: GCC 12 at -O3 takes that for an overlapping copy.
+    std::string line = "present ";
+    line += std::to_string(ns);
     for (uint64_t seq : shown) line += " " + std::to_string(seq);
     Line(line);
 }

@@ -89,7 +89,7 @@ Status ApplyEntry(MachineProfile& p, std::string_view key, std::string_view v)
         if (!result || *result == 0) return Bad(key, v, "an I/O result from 1 to 255, in decimal");
         // The program would end with it as its exit code, where the frontends' own
         // statuses stand: a run could not be told from a bad option or a signal.
-        for (const uint64_t kept : {124, 125, 126, 127, 129, 130, 143})
+        for (const uint64_t kept : {124u, 125u, 126u, 127u, 129u, 130u, 143u})
             if (*result == kept)
                 return Bad(key, v, "124 to 127, 129, 130 and 143 are the frontends' own exit statuses");
         p.openError = uint8_t(*result);

@@ -101,7 +101,7 @@ void VideoBios::SetMode(uint8_t al)
             }
         } else {
             std::vector<uint8_t>& vram = bus.Vram();
-            std::fill(vram.begin(), vram.begin() + std::min<std::size_t>(vram.size(), Mode13ClearBytes), 0);
+            std::fill_n(vram.begin(), std::min<std::size_t>(vram.size(), Mode13ClearBytes), 0);
         }
     }
     Vga& vga = machine_.VgaRegs();

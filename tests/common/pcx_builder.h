@@ -28,7 +28,11 @@ struct PcxFile {
 
     std::vector<uint8_t> Build() const
     {
-        std::vector<uint8_t> f(128, 0);
+        // Room for the whole file first: GCC 12 at -O3 follows the insert below into a
+        // reallocation it cannot rule out and warns of a copy past the 128 bytes (-Warray-bounds).
+        std::vector<uint8_t> f;
+        f.reserve(128 + data.size() + (palette ? 1 + palette->size() : 0));
+        f.resize(128, 0);
         f[0] = manufacturer;
         f[1] = version;
         f[2] = encoding;
