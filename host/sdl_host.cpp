@@ -33,6 +33,8 @@ void CatchStopSignals()
     for (int s : StopSignals) sigaction(s, &action, nullptr);
 }
 
+int CaughtStopSignal() { return SignalSeen; }
+
 SdlHost::SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace)
     : presenter_(presenter), keyLog_(keyLog), trace_(trace), start_(std::chrono::steady_clock::now())
 {
