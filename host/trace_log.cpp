@@ -75,10 +75,13 @@ void TraceLog::Presented(uint64_t ns, const ScreenState& s)
         }
     }
     std::sort(shown.begin(), shown.end());
-    // Appended, not "present " + ...: GCC 12 at -O3 takes that for an overlapping copy.
+    // Appended, not "present " + ...: GCC 12 at -O3 takes " " + s for an overlapping copy.
     std::string line = "present ";
     line += std::to_string(ns);
-    for (uint64_t seq : shown) line += " " + std::to_string(seq);
+    for (uint64_t seq : shown) {
+        line += ' ';
+        line += std::to_string(seq);
+    }
     Line(line);
 }
 
