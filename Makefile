@@ -1,15 +1,26 @@
 # Keyzone: every target does its own set-up on a fresh Debian 12 machine.
-BUILD      := build
-ASAN_BUILD := build-asan
-FUZZ_BUILD := build-fuzz
+BUILD         := build
+ASAN_BUILD    := build-asan
+RELEASE_BUILD := build-release
+FUZZ_BUILD    := build-fuzz
+PACKAGE_BUILD := build-package
 JOBS       ?= $(shell nproc)
 
 # The one list of Debian packages the project needs.
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config zlib1g-dev \
             libsdl2-dev libx11-dev libxtst-dev libpng-dev libgtest-dev console-data \
-            libfreetype-dev xfonts-base xvfb xauth xdotool imagemagick netpbm python3 bc
+            libfreetype-dev xfonts-base xvfb xauth xdotool imagemagick netpbm python3 bc \
+            desktop-file-utils appstream lintian dpkg-dev
 
-.PHONY: all deps configure build run test bench fuzz fuzz-build fuzz-smoke clean
+# The tests and warnings as errors are off in a plain CMake build, so that a user's or a
+# packager's build never fails on a warning; every target that runs tests turns both on, and
+# configures again each time, so that a folder first configured by `make build` gets them.
+# Every tree of make test has -Werror, the sanitizer build too: it is make test's one Debug
+# build, so it is what keeps Debug free of warnings, and its instrumentation adds none.
+TESTING := -DBUILD_TESTING=ON -DKEYZONE_WERROR=ON
+CTEST   := ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+.PHONY: all deps configure build run test test-configure bench fuzz fuzz-build fuzz-smoke package clean
 
 all: build
 
@@ -19,23 +30,31 @@ deps:
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-$(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKEYZONE_SANITIZE=ON -DKEYZONE_WERROR=OFF
-
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	cd $(BUILD) && ./keyzone
 
-test: deps $(BUILD)/CMakeCache.txt $(ASAN_BUILD)/CMakeCache.txt
+# The plain tree, the sanitizer tree, a Release tree (GCC warns at -O3 of things it does
+# not see at -O2), and the fuzz tree for a short run.
+test-configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TESTING)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKEYZONE_SANITIZE=ON $(TESTING)
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release $(TESTING)
+
+test: test-configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE slow
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(CTEST)
 	$(MAKE) fuzz-smoke
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(CTEST)
+	cd $(RELEASE_BUILD) && $(CTEST)
 
-bench: build fuzz-build
+bench: deps fuzz-build
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TESTING)
+	cmake --build $(BUILD) -j $(JOBS)
 	FUZZ_BUILD=$(FUZZ_BUILD) sh tests/bench/run_all.sh $(BUILD)
 
 # The libFuzzer targets, built with clang and both sanitizers. make fuzz runs each for
@@ -46,11 +65,9 @@ FUZZ_RUNS    ?=
 FUZZ_JOBS    ?= $(JOBS)
 FUZZ_TARGETS ?= pcx keyboard text
 
-$(FUZZ_BUILD)/CMakeCache.txt: | deps
+fuzz-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DKEYZONE_FUZZ=ON -DKEYZONE_WINDOW=OFF -DKEYZONE_WERROR=OFF
-
-fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
+	    -DKEYZONE_FUZZ=ON -DKEYZONE_WINDOW=OFF $(TESTING)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pcx_fuzzer keyboard_fuzzer text_fuzzer
 
 fuzz: fuzz-build
@@ -59,5 +76,13 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	sh tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) 0 4000 4 fresh
 
+# keyzone_<version>_<arch>.deb here, from a Release build as a packager makes it: no tests,
+# no -Werror.
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	cp $(PACKAGE_BUILD)/keyzone_*.deb .
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

@@ -2,6 +2,8 @@
 #include "host/options.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "pc/input_text.h"
 
@@ -32,6 +34,22 @@ std::function<Status(const std::string&)> AppendTo(std::vector<std::string>& lis
     };
 }
 
+std::function<Status(const std::string&)> StoreFolderIn(std::optional<std::string>& slot, std::string_view option)
+{
+    return [&slot, option](const std::string& value) -> Status {
+        std::error_code ec;
+        const auto status = std::filesystem::status(value, ec);
+        std::string named(option);
+        named += ' ';
+        named += Quoted(value);
+        if (status.type() == std::filesystem::file_type::not_found) return Fail(named + ": no such folder");
+        if (ec) return Fail(named + ": cannot be reached (" + ec.message() + ")");
+        if (!std::filesystem::is_directory(status)) return Fail(named + ": not a folder");
+        slot = value;
+        return Status{};
+    };
+}
+
 Status ParseOptions(const std::vector<std::string>& args, const std::vector<OptionRule>& rules)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -40,6 +58,7 @@ Status ParseOptions(const std::vector<std::string>& args, const std::vector<Opti
         const OptionRule* rule = Find(rules, name);
         if (!rule) return Fail("unknown option " + Quoted(arg));
         if (!rule->take) {
+            if (arg.size() > name.size()) return Fail(name + " takes no value");
             rule->set();
             continue;
         }
@@ -57,4 +76,39 @@ Status ParseOptions(const std::vector<std::string>& args, const std::vector<Opti
         if (value.empty()) return Fail(name + " needs a value");
     }
     return {};
+}
+
+std::string OptionLines(const std::vector<OptionRule>& rules)
+{
+    std::vector<std::string> heads;
+    std::size_t width = 0;
+    for (const OptionRule& rule : rules) {
+        std::string head;
+        for (std::string_view name : rule.names) {
+            if (!head.empty()) head += ", ";
+            head += name;
+        }
+        if (!rule.value.empty()) {
+            head += ' ';
+            head += rule.value;
+        }
+        width = std::max(width, head.size());
+        heads.push_back(head);
+    }
+    std::string out;
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        out += "  ";
+        out += heads[i];
+        out += std::string(width + 2 - heads[i].size(), ' ');
+        out += rules[i].help;
+        out += '\n';
+    }
+    return out;
+}
+
+std::string VersionLine(std::string_view tool)
+{
+    std::string line(tool);
+    line += " " KEYZONE_VERSION "\n";
+    return line;
 }

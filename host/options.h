@@ -14,11 +14,20 @@ struct OptionRule {
     std::vector<std::string_view> names;                     // "--help", "-h"
     std::function<Status(const std::string& value)> take;    // for an option with a value
     std::function<void()> set;                               // for a flag
+    std::string_view value = {};                             // the value in the help: "FILE"
+    std::string_view help = {};                              // what it does, in one line
 };
 
 // The usual ways to take a value: keep the last one given, or every one in order.
 std::function<Status(const std::string&)> StoreIn(std::optional<std::string>& slot);
 std::function<Status(const std::string&)> AppendTo(std::vector<std::string>& list);
+// Keeps the last one given, which must name an existing folder; option names it in the error.
+std::function<Status(const std::string&)> StoreFolderIn(std::optional<std::string>& slot, std::string_view option);
 
 // args without the program name. A failure is one line naming the bad option.
 Status ParseOptions(const std::vector<std::string>& args, const std::vector<OptionRule>& rules);
+
+// The help's option lines: one a rule, its names and value, then what it does, aligned.
+std::string OptionLines(const std::vector<OptionRule>& rules);
+// What --version prints: "keyzone 1.0.0" and a newline.
+std::string VersionLine(std::string_view tool);

@@ -34,6 +34,8 @@ void CatchStopSignals()
     for (int s : StopSignals) sigaction(s, &action, nullptr);
 }
 
+int CaughtStopSignal() { return SignalSeen; }
+
 SdlHost::SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace, const X11Wait& x11)
     : presenter_(presenter), keyLog_(keyLog), trace_(trace), x11_(x11), start_(std::chrono::steady_clock::now())
 {

@@ -19,6 +19,8 @@
 // Catches SIGINT, SIGTERM and SIGHUP so that the next wait stops the machine; a second one
 // kills at once, for a program that no longer waits.
 void CatchStopSignals();
+// The signal caught since then, or 0.
+int CaughtStopSignal();
 
 class SdlHost : public Host {
 public:

@@ -8,6 +8,7 @@
 
 #include "host/final_state_json.h"
 #include "host/key_script.h"
+#include "host/options.h"
 #include "host/output_files.h"
 #include "host/run_end.h"
 #include "host/screen_state.h"
@@ -72,9 +73,11 @@ int Simulate(int argc, char** argv, const Program& program, const MachineMaker& 
     Result<SimOptions> parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) return Usage(parsed.error());
     const SimOptions& options = *parsed;
-    if (options.help) {
-        std::fputs(SimUsage, stdout);
-        return 0;
+    if (options.help || options.version) {
+        Status shown = WriteStandardOutput(options.help ? SimHelp() : VersionLine(Tool));
+        if (shown) return 0;
+        std::fprintf(stderr, "%s: %s\n", Tool, shown.error().c_str());
+        return HostFailureStatus;
     }
     Status distinct = CheckDistinctFiles(NamedFiles(options));
     if (!distinct) return Usage(distinct.error());
@@ -86,6 +89,7 @@ int Simulate(int argc, char** argv, const Program& program, const MachineMaker& 
         script = std::move(*lines);
     }
     MachineProfile profile;
+    if (options.drive) profile.directory = *options.drive;
     for (const std::string& entry : options.machineProfiles) {
         Status applied = ApplyProfileText(profile, entry);
         if (!applied) return Usage(applied.error());

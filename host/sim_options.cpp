@@ -5,10 +5,6 @@
 #include "host/options.h"
 #include "pc/input_text.h"
 
-const char SimUsage[] =
-    "usage: keyzone-sim [--keys FILE] [--frames N] [--snapshot FRAME:FILE]...\n"
-    "                   [--final-state FILE] [--vram FILE] [--machine KEY=VALUE,...]\n";
-
 namespace {
 
 Result<SnapshotRequest> ParseSnapshot(const std::string& value)
@@ -21,14 +17,12 @@ Result<SnapshotRequest> ParseSnapshot(const std::string& value)
     return request;
 }
 
-}  // namespace
-
-Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args)
+std::vector<OptionRule> SimRules(SimOptions& out)
 {
-    SimOptions out;
-    const std::vector<OptionRule> rules = {
-        {{"--help", "-h"}, {}, [&] { out.help = true; }},
-        {{"--keys"}, StoreIn(out.keysFile), {}},
+    return {
+        {{"--drive"}, StoreFolderIn(out.drive, "--drive"), {}, "DIR",
+         "the folder that DOS sees as drive C: (default: the current folder)"},
+        {{"--keys"}, StoreIn(out.keysFile), {}, "FILE", "the key script: lines of a frame number and hex bytes"},
         {{"--frames"},
          [&](const std::string& v) -> Status {
              const auto frame = ParseDecimal(v, MaxFrame);
@@ -37,7 +31,7 @@ Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args)
              out.stopFrame = *frame;
              return {};
          },
-         {}},
+         {}, "N", "stop at the start of frame N, 70 a second (default 3000)"},
         {{"--snapshot"},
          [&](const std::string& v) -> Status {
              Result<SnapshotRequest> request = ParseSnapshot(v);
@@ -45,16 +39,54 @@ Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args)
              out.snapshots.push_back(*request);
              return {};
          },
-         {}},
-        {{"--final-state"}, StoreIn(out.finalStateFile), {}},
-        {{"--vram"}, StoreIn(out.vramFile), {}},
-        {{"--machine"}, AppendTo(out.machineProfiles), {}},
+         {}, "FRAME:FILE", "write the screen of that frame as a PNG (repeatable)"},
+        {{"--final-state"}, StoreIn(out.finalStateFile), {}, "FILE", "write the state the run left as JSON"},
+        {{"--vram"}, StoreIn(out.vramFile), {}, "FILE", "write all of video memory at the end, raw"},
+        {{"--machine"}, AppendTo(out.machineProfiles), {}, "KEY=VALUE,...",
+         "the emulated hardware, repeatable (man keyzone-sim lists the keys)"},
+        {{"--help", "-h"}, {}, [&] { out.help = true; }, {}, "print this help and exit"},
+        {{"--version"}, {}, [&] { out.version = true; }, {}, "print the version and exit"},
     };
-    Status parsed = ParseOptions(args, rules);
+}
+
+}  // namespace
+
+Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args)
+{
+    SimOptions out;
+    Status parsed = ParseOptions(args, SimRules(out));
     if (!parsed) return Fail(parsed.error());
     for (const SnapshotRequest& s : out.snapshots)
         if (s.frame > out.stopFrame)
             return Fail("--snapshot " + Quoted(std::to_string(s.frame) + ":" + s.file) + ": the run stops at frame " +
                         std::to_string(out.stopFrame));
     return out;
+}
+
+std::string SimHelp()
+{
+    SimOptions unused;
+    std::string help =
+        "usage: keyzone-sim [OPTION]...\n"
+        "Runs the Keyzone keyboard viewer, a DOS program, on an emulated PC with a virtual clock\n"
+        "and no window: the same command line always gives the same run.\n"
+        "\n";
+    help += OptionLines(SimRules(unused));
+    help +=
+        "\n"
+        "An option takes its value as the next argument or after \"=\" (--frames=100).\n"
+        "\n"
+        "Exit status:\n"
+        "  the program's exit code   0 after Escape, 1 after a fatal report, a DOS error number\n"
+        "                            after a failed open of the picture\n"
+        "  the run-time error's number, after one\n"
+        "  124   stopped at the start of frame N by --frames N\n"
+        "  125   a bad option, key script or machine profile, or two options naming one file;\n"
+        "        nothing ran\n"
+        "  126   a platform fault: the program did something no PC lets pass\n"
+        "  127   a failure of keyzone-sim's own: an output that could not be written\n"
+        "\n"
+        "Documentation: man keyzone-sim, and README.md in share/doc/keyzone of the installation\n"
+        "(/usr/share/doc/keyzone from the Debian package).\n";
+    return help;
 }

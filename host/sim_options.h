@@ -15,6 +15,7 @@ struct SnapshotRequest {
 };
 
 struct SimOptions {
+    std::optional<std::string> drive;          // --drive, an existing folder; else the current one
     std::optional<std::string> keysFile;
     uint64_t stopFrame = DefaultStopFrame;     // --frames
     std::vector<SnapshotRequest> snapshots;
@@ -22,9 +23,11 @@ struct SimOptions {
     std::optional<std::string> vramFile;
     std::vector<std::string> machineProfiles;  // --machine, applied in order
     bool help = false;
+    bool version = false;
 };
 
 // args without the program name; a failure is one line naming the bad option.
 Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args);
 
-extern const char SimUsage[];
+// What --help prints: the usage, a line per option, the exit statuses, the docs.
+std::string SimHelp();

@@ -85,8 +85,13 @@ void TraceLog::Presented(uint64_t ns, const ScreenState& s)
         }
     }
     std::sort(shown.begin(), shown.end());
-    std::string line = "present " + std::to_string(ns);
-    for (uint64_t seq : shown) line += " " + std::to_string(seq);
+    // Appended, not "present " + ...: GCC 12 at -O3 takes " " + s for an overlapping copy.
+    std::string line = "present ";
+    line += std::to_string(ns);
+    for (uint64_t seq : shown) {
+        line += ' ';
+        line += std::to_string(seq);
+    }
     // The character line and the upper case line change a frame before or after the key
     // colours; a benchmark tells them apart.
     std::vector<uint8_t> charLine = Region(s, CodeX, CharLineY, GlyphX + CharWidth - CodeX);

@@ -13,7 +13,10 @@
 #include <memory>
 
 #include "host/display_loss.h"
+#include "host/drive.h"
+#include "host/hold.h"
 #include "host/key_log.h"
+#include "host/options.h"
 #include "host/output_files.h"
 #include "host/presenter.h"
 #include "host/renderer_choice.h"
@@ -30,6 +33,10 @@
 namespace {
 
 constexpr const char* Tool = "keyzone";
+// The file the viewer opens on drive C:, which tells a folder that can be its drive.
+constexpr const char* PictureName = "Keyzone.pcx";
+constexpr const char* Title = "Keyzone";
+constexpr const char* GrabTitle = "Keyzone: the keyboard is taken (hold Escape to quit, click outside to free it)";
 constexpr int StartWidth = 960, StartHeight = 720;
 constexpr uint8_t LockBits = 0x70;
 // Some video drivers tell SDL the lock states only once the window has the keyboard focus,
@@ -53,6 +60,7 @@ int NoWindow(const std::string& why)
 // What the command line asks for, checked, with its files open.
 struct Setup {
     WindowOptions options;
+    std::string drive;
     KeyLog keyLog;
     TraceLog trace;
 };
@@ -63,6 +71,8 @@ Result<std::unique_ptr<Setup>> CheckCommandLine(int argc, char** argv)
     Result<WindowOptions> options = ParseWindowOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) return Fail(options.error());
     setup->options = std::move(*options);
+    if (setup->options.help || setup->options.version) return setup;
+    setup->drive = setup->options.drive ? *setup->options.drive : DefaultDrive(".", RunningExecutable(), PictureName);
     MachineProfile checked;
     for (const std::string& entry : setup->options.machineProfiles) {
         Status applied = ApplyProfileText(checked, entry);
@@ -119,7 +129,7 @@ std::string RendererLine(SDL_Renderer* renderer)
 }
 
 // Fails with the line that tells the user why there is no window.
-Result<std::unique_ptr<Display>> OpenDisplay()
+Result<std::unique_ptr<Display>> OpenDisplay(bool grab)
 {
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         return Fail("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
@@ -132,8 +142,11 @@ Result<std::unique_ptr<Display>> OpenDisplay()
     auto display = std::make_unique<Display>();
     if (!display->video.Ok()) return Fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
     if (!RealDisplay()) return Fail("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
-    display->window.reset(SDL_CreateWindow("Keyzone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, StartWidth,
-                                           StartHeight, SDL_WINDOW_RESIZABLE));
+    display->window.reset(SDL_CreateWindow(grab ? GrabTitle : Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           StartWidth, StartHeight, SDL_WINDOW_RESIZABLE));
+    // SDL takes the keyboard only while the window has the focus and gives it back when the
+    // focus goes, so a click on another window still frees it where the desktop allows.
+    if (display->window && grab) SDL_SetWindowKeyboardGrab(display->window.get(), SDL_TRUE);
     const RendererPlan plan = PlanRenderer(envDriver, probe.Finish(RendererProbeMs));
     if (display->window) display->renderer = CreateRenderer(display->window.get(), plan);
     if (!display->renderer) return Fail(std::string("cannot open the window (") + SDL_GetError() + ")");
@@ -162,9 +175,11 @@ uint16_t ModifiersAtStart(SDL_Window* window, const X11Wait& x11)
 }
 
 // The host's lock states at power-on, then the profiles of the command line over them.
-MachineProfile PowerOnProfile(const WindowOptions& options, SDL_Window* window, const X11Wait& x11)
+MachineProfile PowerOnProfile(const Setup& setup, SDL_Window* window, const X11Wait& x11)
 {
+    const WindowOptions& options = setup.options;
     MachineProfile profile;
+    profile.directory = setup.drive;
     profile.biosFlags = uint8_t((profile.biosFlags & ~LockBits) | BiosLockFlags(ModifiersAtStart(window, x11)));
     // Checked before the window opened, so they apply as they did then.
     for (const std::string& entry : options.machineProfiles) (void)ApplyProfileText(profile, entry);
@@ -215,27 +230,39 @@ int RunWindow(int argc, char** argv, const Program& program)
     Result<std::unique_ptr<Setup>> checked = CheckCommandLine(argc, argv);
     if (!checked) return Usage(checked.error());
     Setup& setup = **checked;
-    if (setup.options.help) {
-        std::fputs(WindowUsage, stdout);
-        return 0;
+    if (setup.options.help || setup.options.version) {
+        Status shown = WriteStandardOutput(setup.options.help ? WindowHelp() : VersionLine(Tool));
+        if (shown) return 0;
+        std::fprintf(stderr, "%s: %s\n", Tool, shown.error().c_str());
+        return HostFailureStatus;
     }
     // Ctrl+C is ours: it must stop the machine, not just post a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     RunResult result{};
+    bool reported = false, shown = true;
     {
-        Result<std::unique_ptr<Display>> display = OpenDisplay();
+        Result<std::unique_ptr<Display>> display = OpenDisplay(setup.options.grab);
         if (!display) return NoWindow(display.error());
         setup.trace.Line(RendererLine((*display)->renderer.get()));
         EndRunWhenDisplayLost((*display)->window.get(), Tool, HostFailureStatus, [&setup] { CloseOutputs(setup); });
         const X11Wait x11((*display)->window.get());
-        const MachineProfile profile = PowerOnProfile(setup.options, (*display)->window.get(), x11);
+        const MachineProfile profile = PowerOnProfile(setup, (*display)->window.get(), x11);
         CatchStopSignals();
         result = RunInWindow(**display, x11, setup, profile, program);
+        if (setup.options.hold && HoldsFinalScreen(result.end, result.screen)) {
+            // Said in the terminal at once, for a user who started keyzone from one.
+            ReportEnd(result.end, Tool);
+            shown = PrintTextScreen(result);
+            reported = true;
+            HoldFinalScreen((*display)->window.get(), (*display)->renderer.get(), result.screen);
+        }
         ForgetDisplayLoss();
     }
     setup.trace.End(PeakRssKiB());
-    ReportEnd(result.end, Tool);
-    const bool shown = PrintTextScreen(result);
+    if (!reported) {
+        ReportEnd(result.end, Tool);
+        shown = PrintTextScreen(result);
+    }
     const bool closed = CloseOutputs(setup);
     if (!shown || !closed) return HostFailureStatus;
     return ExitStatusOf(result.end, result.stopSignal ? SignalStatusBase + result.stopSignal : 0);

@@ -1,20 +1,63 @@
-// host/window_options.cpp: keyzone's options.
+// host/window_options.cpp: keyzone's options, and its help drawn from the same rules.
 #include "host/window_options.h"
 
 #include "host/options.h"
 
-const char WindowUsage[] = "usage: keyzone [--key-log FILE] [--trace FILE] [--machine KEY=VALUE,...]\n";
+namespace {
+
+std::vector<OptionRule> WindowRules(WindowOptions& out)
+{
+    return {
+        {{"--drive"}, StoreFolderIn(out.drive, "--drive"), {}, "DIR", "the folder that DOS sees as drive C: (see below)"},
+        {{"--hold"}, {}, [&] { out.hold = true; }, {},
+         "keep a final report on screen until a key is pressed or the window closed"},
+        {{"--grab"}, {}, [&] { out.grab = true; }, {},
+         "while focused, take every key, Alt+Tab and the Windows key included"},
+        {{"--key-log"}, StoreIn(out.keyLogFile), {}, "FILE", "write each byte sent to the emulated keyboard, one line a key event"},
+        {{"--trace"}, StoreIn(out.traceFile), {}, "FILE", "write the times of key events and presents, for the benchmarks"},
+        {{"--machine"}, AppendTo(out.machineProfiles), {}, "KEY=VALUE,...",
+         "the emulated hardware, repeatable (man keyzone lists the keys)"},
+        {{"--help", "-h"}, {}, [&] { out.help = true; }, {}, "print this help and exit"},
+        {{"--version"}, {}, [&] { out.version = true; }, {}, "print the version and exit"},
+    };
+}
+
+}  // namespace
 
 Result<WindowOptions> ParseWindowOptions(const std::vector<std::string>& args)
 {
     WindowOptions out;
-    const std::vector<OptionRule> rules = {
-        {{"--help", "-h"}, {}, [&] { out.help = true; }},
-        {{"--key-log"}, StoreIn(out.keyLogFile), {}},
-        {{"--trace"}, StoreIn(out.traceFile), {}},
-        {{"--machine"}, AppendTo(out.machineProfiles), {}},
-    };
-    Status parsed = ParseOptions(args, rules);
+    Status parsed = ParseOptions(args, WindowRules(out));
     if (!parsed) return Fail(parsed.error());
     return out;
+}
+
+std::string WindowHelp()
+{
+    WindowOptions unused;
+    std::string help =
+        "usage: keyzone [OPTION]...\n"
+        "Shows a French AZERTY keyboard in a window and lights each key while it is held: a DOS\n"
+        "program on an emulated PC. Hold Escape to quit.\n"
+        "\n";
+    help += OptionLines(WindowRules(unused));
+    help +=
+        "\n"
+        "Drive C: is the current folder when it holds Keyzone.pcx (in any case, as DOS finds it),\n"
+        "otherwise <keyzone's folder>/../share/keyzone when that folder exists, otherwise the\n"
+        "current folder, where the program then reports the picture missing.\n"
+        "\n"
+        "Exit status:\n"
+        "  the program's exit code   0 after Escape, 1 after a fatal report, a DOS error number\n"
+        "                            after a failed open of the picture\n"
+        "  the run-time error's number, after one\n"
+        "  0     the window was closed\n"
+        "  125   a bad option or machine profile; nothing ran\n"
+        "  126   a platform fault: the program did something no PC lets pass\n"
+        "  127   a failure of keyzone's own: no display, an output not written, the display lost\n"
+        "  128+N ended by signal N: 129 SIGHUP, 130 SIGINT (Ctrl+C), 143 SIGTERM\n"
+        "\n"
+        "Documentation: man keyzone, and README.md in share/doc/keyzone of the installation\n"
+        "(/usr/share/doc/keyzone from the Debian package).\n";
+    return help;
 }

@@ -7,13 +7,18 @@
 #include "pc/result.h"
 
 struct WindowOptions {
+    std::optional<std::string> drive;          // --drive, an existing folder
     std::optional<std::string> keyLogFile;     // --key-log
     std::optional<std::string> traceFile;      // --trace
     std::vector<std::string> machineProfiles;  // --machine, applied in order
+    bool hold = false;                         // --hold: the final text screen stays up
+    bool grab = false;                         // --grab: the keyboard is taken while focused
     bool help = false;
+    bool version = false;
 };
 
 // args without the program name; a failure is one line naming the bad option.
 Result<WindowOptions> ParseWindowOptions(const std::vector<std::string>& args);
 
-extern const char WindowUsage[];
+// What --help prints: the usage, a line per option, drive C:, the exit statuses, the docs.
+std::string WindowHelp();

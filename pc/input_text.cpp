@@ -103,6 +103,14 @@ std::string Printable(std::string_view text, std::size_t maxChars)
     return out;
 }
 
-std::string Quoted(std::string_view text) { return "'" + Printable(text, QuotedChars) + "'"; }
+// Built front to back: for "'" + s, GCC 12 at -O3 inlines an insert at the front of s and
+// takes it for an overlapping copy (-Wrestrict), which it is not.
+std::string Quoted(std::string_view text)
+{
+    std::string out = "'";
+    out += Printable(text, QuotedChars);
+    out += '\'';
+    return out;
+}
 
 std::string PrintablePath(std::string_view path) { return Printable(path, 1024); }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "pc/host_files.h"
 #include "pc/input_text.h"
 
 namespace {
@@ -146,4 +147,9 @@ Status ApplyProfileText(MachineProfile& profile, std::string_view text)
         text.remove_prefix(comma + 1);
     }
     return Status{};
+}
+
+bool DosFindsFile(const std::string& directory, std::string_view name)
+{
+    return FindHostFile(directory, name).error == 0;
 }

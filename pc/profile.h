@@ -37,3 +37,7 @@ struct MachineProfile {
 // Applies "key=value,key=value" to profile, entries in order. A failure names the first bad
 // key or value in one line, and profile is then left partly set.
 Status ApplyProfileText(MachineProfile& profile, std::string_view text);
+
+// True when DOS, given directory as its drive C:, finds a file by that name there (code page
+// 850, in any case, as its own lookups go): for a frontend choosing that directory.
+bool DosFindsFile(const std::string& directory, std::string_view name);

@@ -2,6 +2,7 @@
 // exactly what it feeds in, broken fields included. It owes nothing to the picture tool's
 // writer, whose files the tests check.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,7 +29,9 @@ struct PcxFile {
 
     std::vector<uint8_t> Build() const
     {
-        std::vector<uint8_t> f(128, 0);
+        // Header and lines sized at once: GCC 12 at -O3 follows an insert behind a 128-byte
+        // vector into a reallocation and warns of a copy past its end (-Warray-bounds).
+        std::vector<uint8_t> f(128 + data.size(), 0);
         f[0] = manufacturer;
         f[1] = version;
         f[2] = encoding;
@@ -41,7 +44,7 @@ struct PcxFile {
         const uint16_t line = bytesPerLine.value_or(uint16_t(xmax + 2));
         f[66] = uint8_t(line);
         f[67] = uint8_t(line >> 8);
-        f.insert(f.end(), data.begin(), data.end());
+        std::copy(data.begin(), data.end(), f.begin() + 128);
         if (palette) AppendPalette(f, *palette);
         return f;
     }

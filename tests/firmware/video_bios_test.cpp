@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint32_t ModeByte = 0x449, CursorColumn = 0x450, CursorRow = 0x451;
+constexpr uint32_t CursorColumn = 0x450, CursorRow = 0x451;
 
 Regs Int10(uint16_t ax, uint16_t bx = 0)
 {

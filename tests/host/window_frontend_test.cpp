@@ -1,7 +1,9 @@
-// The window frontend's pieces that need no display: its options, the key log's lines and
-// where the 4:3 picture goes in a window of any shape.
+// The window frontend's pieces that need no display: its options and help, when --hold
+// keeps the last screen, the key log's lines and where the 4:3 picture goes in a window of
+// any shape.
 #include <gtest/gtest.h>
 
+#include "host/hold.h"
 #include "host/key_log.h"
 #include "host/presenter.h"
 #include "host/window_options.h"
@@ -20,6 +22,61 @@ TEST(WindowOptions, TakesKeyLogAndMachineAndRefusesTheRest)
         EXPECT_NE(refused.error().find(bad[0].substr(0, bad[0].find('='))), std::string::npos) << refused.error();
     }
 }
+
+TEST(WindowOptions, TakesTheDesktopOptions)
+{
+    const Result<WindowOptions> none = ParseWindowOptions({});
+    ASSERT_TRUE(none) << none.error();
+    EXPECT_FALSE(none->drive || none->hold || none->grab || none->help || none->version);
+    const Result<WindowOptions> o = ParseWindowOptions({"--drive=/", "--hold", "--grab", "-h", "--version"});
+    ASSERT_TRUE(o) << o.error();
+    EXPECT_EQ(o->drive, "/");
+    EXPECT_TRUE(o->hold && o->grab && o->help && o->version);
+    const Result<WindowOptions> missing = ParseWindowOptions({"--drive", "/nonexistent/keyzone"});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "--drive '/nonexistent/keyzone': no such folder");
+}
+
+TEST(WindowHelp, HasALineForEveryOptionTheDriveAndTheStatuses)
+{
+    const std::string help = WindowHelp();
+    for (const char* head : {"  --drive DIR ", "  --hold ", "  --grab ", "  --key-log FILE ", "  --trace FILE ",
+                             "  --machine KEY=VALUE,... ", "  --help, -h ", "  --version "})
+        EXPECT_NE(help.find(std::string("\n") + head), std::string::npos) << head;
+    for (const char* part : {"Keyzone.pcx", "../share/keyzone", "\n  0 ", "\n  125 ", "\n  126 ", "\n  127 ",
+                             "\n  128+N ", "man keyzone"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+struct HoldCase {
+    const char* name;
+    EndKind kind;
+    int code;
+    uint8_t mode;
+    bool holds;
+};
+const HoldCase HoldCases[] = {
+    {"FatalReport", EndKind::Exit, 1, 3, true},
+    {"PictureNotFound", EndKind::Exit, 2, 3, true},
+    {"RunTimeErrorOnText", EndKind::RunTimeError, 100, 3, true},
+    {"FaultOnText", EndKind::Fault, 0, 3, true},
+    {"NormalEndAfterEscape", EndKind::Exit, 0, 3, false},
+    {"RunTimeErrorOnThePicture", EndKind::RunTimeError, 161, 0x13, false},
+    {"ExitInGraphics", EndKind::Exit, 1, 0x13, false},
+    {"WindowClosed", EndKind::Stopped, 0, 3, false},
+};
+class HoldTest : public testing::TestWithParam<HoldCase> {};
+
+TEST_P(HoldTest, KeepsOnlyAReportOnTheTextScreen)
+{
+    const HoldCase& c = GetParam();
+    ScreenState screen;
+    screen.mode = c.mode;
+    EXPECT_EQ(HoldsFinalScreen(ProgramEnd{c.kind, c.code, {}}, screen), c.holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hold, HoldTest, testing::ValuesIn(HoldCases),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyLog, LinesAreUpperCaseHexBytes)
 {

@@ -83,6 +83,15 @@ std::string Replace(std::string s, const std::string& what, const std::string& w
     return s;
 }
 
+// Built by appending: GCC 12 at -O3 takes "'" + s for an overlapping copy (-Wrestrict).
+std::string ShellQuoted(const std::string& s)
+{
+    std::string q = "'";
+    q += s;
+    q += '\'';
+    return q;
+}
+
 class EncoderTest : public PcxTest, public testing::WithParamInterface<EncoderCase> {
 protected:
     // Writes the picture as a binary PPM and has the encoder turn it into PIC.PCX.
@@ -93,8 +102,8 @@ protected:
         ppm.assign(head.begin(), head.end());
         for (const Rgb& c : picture) ppm.insert(ppm.end(), {c.r, c.g, c.b});
         WriteFile("source.ppm", ppm);
-        const std::string in = "'" + (Dir() / "source.ppm").string() + "'";
-        const std::string out = "'" + (Dir() / "pic.pcx").string() + "'";
+        const std::string in = ShellQuoted((Dir() / "source.ppm").string());
+        const std::string out = ShellQuoted((Dir() / "pic.pcx").string());
         const std::string command = Replace(Replace(GetParam().command, "{in}", in), "{out}", out) + " 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }

@@ -1,0 +1,110 @@
+#!/bin/bash
+# The Debian package, made by CPack from this build as `make package` makes it, checked by
+# lintian, then unpacked (never installed) into a folder and run from there: keyzone-sim on
+# the unpacked picture shows the keyboard as the build tree's does, and the unpacked keyzone,
+# started with no option in an empty folder, finds its installed picture by itself.
+#
+# usage: package_test.sh BUILD_DIR VERSION PATH/TO/x_close_window
+# Exit status 77 (skipped) when a tool it needs is not installed.
+set -u
+
+BUILD=$1
+VERSION=$2
+CLOSE_WINDOW=$3
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian Xvfb xdotool import convert; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "SKIPPED: $tool is not installed"
+        exit 77
+    fi
+done
+
+# Warnings lintian may give without failing the test, each with why it is accepted. None
+# today; a new one is added here only with its reason.
+ACCEPTED_WARNINGS=""
+
+TMP=$(mktemp -d)
+XVFB_PID=
+APP_PID=
+cleanup() {
+    [ -n "$APP_PID" ] && kill -9 "$APP_PID" 2> /dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null
+    [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2> /dev/null
+    rm -rf "$TMP"
+}
+trap cleanup EXIT
+
+FAILURES=0
+fail() {
+    echo "FAIL: $*"
+    FAILURES=$((FAILURES + 1))
+}
+
+DEB=$TMP/keyzone_${VERSION}_$(dpkg --print-architecture).deb
+if ! cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$TMP" > "$TMP/cpack.log" 2>&1 || [ ! -f "$DEB" ]; then
+    cat "$TMP/cpack.log"
+    echo "FAIL: cpack made no $(basename "$DEB")"
+    exit 1
+fi
+
+# lintian's errors fail the test; so does any warning that is not accepted above.
+lintian --display-info "$DEB" > "$TMP/lintian.log" 2>&1
+cat "$TMP/lintian.log"
+grep -q "^E: " "$TMP/lintian.log" && fail "lintian found errors"
+grep "^W: " "$TMP/lintian.log" | while read -r _ _ tag _; do
+    case " $ACCEPTED_WARNINGS " in
+    *" $tag "*) ;;
+    *) echo "FAIL: lintian warning $tag is not accepted" ;;
+    esac
+done | tee "$TMP/refused"
+[ -s "$TMP/refused" ] && FAILURES=$((FAILURES + 1))
+
+# Its dependencies came from the executables, not from a list of ours.
+DEPENDS=$(dpkg-deb -f "$DEB" Depends)
+for library in libsdl2 libpng16 libx11 libc6; do
+    case $DEPENDS in
+    *"$library"*) ;;
+    *) fail "Depends does not name $library: $DEPENDS" ;;
+    esac
+done
+[ "$(dpkg-deb -f "$DEB" Version)" = "$VERSION" ] || fail "Version is not $VERSION"
+
+ROOT=$TMP/root
+dpkg-deb -x "$DEB" "$ROOT"
+mkdir "$TMP/empty"
+cd "$TMP/empty" || exit 1
+
+# The unpacked keyzone-sim on the unpacked picture: the same keyboard as the build's.
+"$ROOT/usr/bin/keyzone-sim" --drive "$ROOT/usr/share/keyzone" --frames 10 --snapshot "5:$TMP/unpacked.png"
+STATUS=$?
+[ "$STATUS" -eq 124 ] || fail "unpacked keyzone-sim: status $STATUS, expected 124 (stopped by --frames)"
+"$BUILD/keyzone-sim" --drive "$BUILD" --frames 10 --snapshot "5:$TMP/built.png"
+cmp -s "$TMP/unpacked.png" "$TMP/built.png" || fail "the unpacked keyzone-sim shows another screen than the build's"
+
+# The unpacked keyzone with no option, in an empty folder: it finds the picture in
+# ../share/keyzone beside itself and shows the keyboard, its keys in the key-up red, until
+# the window is closed.
+. "$(dirname "$0")/../e2e/start_xvfb.sh"
+"$ROOT/usr/bin/keyzone" > "$TMP/stdout" 2> "$TMP/stderr" &
+APP_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --name '^Keyzone$' | head -1)
+if [ -z "$WINDOW" ]; then
+    fail "the unpacked keyzone opened no window: $(cat "$TMP/stderr")"
+else
+    sleep 1
+    kill -0 "$APP_PID" 2> /dev/null || fail "the unpacked keyzone ended at once: $(cat "$TMP/stdout")"
+    import -window "$WINDOW" "$TMP/shot.png" 2> /dev/null
+    convert "$TMP/shot.png" -format %c histogram:info:- | grep -qi "#FF0000" ||
+        fail "the unpacked keyzone's window shows no keyboard"
+    "$CLOSE_WINDOW" "$WINDOW"
+    wait "$APP_PID"
+    STATUS=$?
+    APP_PID=
+    [ "$STATUS" -eq 0 ] || fail "the unpacked keyzone: status $STATUS after the close, expected 0"
+    [ -s "$TMP/stdout" ] && fail "the unpacked keyzone printed: $(cat "$TMP/stdout")"
+fi
+
+if [ "$FAILURES" -ne 0 ]; then
+    echo "$FAILURES check(s) failed"
+    exit 1
+fi
+echo "the package builds, passes lintian and runs unpacked"

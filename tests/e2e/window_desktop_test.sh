@@ -1,0 +1,164 @@
+#!/bin/bash
+# keyzone as the desktop starts it, under Xvfb: with --hold a report stays in its window,
+# shown, until a key, a close or a signal, and the status is the program's; a normal end is
+# not held, and without --hold nothing waits. With --grab the keyboard is the window's while
+# it has the focus (another client cannot grab it), free again once the focus goes, and
+# taken back with the focus; without --grab another client can take it.
+#
+# usage: window_desktop_test.sh PATH/TO/keyzone PATH/TO/x_close_window PATH/TO/x_grab_keyboard DRIVE
+# DRIVE is a folder that holds Keyzone.pcx. Exit status 77 (skipped) when Xvfb, xdotool or
+# ImageMagick's import is not installed.
+set -u
+
+KEYZONE=$1
+CLOSE_WINDOW=$2
+GRAB_KEYBOARD=$3
+DRIVE=$4
+for tool in Xvfb xdotool import convert; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "SKIPPED: $tool is not installed"
+        exit 77
+    fi
+done
+
+TMP=$(mktemp -d)
+XVFB_PID=
+APP_PID=
+cleanup() {
+    [ -n "$APP_PID" ] && kill -9 "$APP_PID" 2> /dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null
+    [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2> /dev/null
+    rm -rf "$TMP"
+}
+trap cleanup EXIT
+
+FAILURES=0
+fail() {
+    echo "FAIL: $*"
+    FAILURES=$((FAILURES + 1))
+}
+
+. "$(dirname "$0")/start_xvfb.sh"
+mkdir "$TMP/empty"
+cd "$TMP/empty" || exit 1
+
+HOLD_TITLE='^Keyzone: the program has ended \(press a key or close the window\)$'
+GRAB_TITLE='^Keyzone: the keyboard is taken \(hold Escape to quit, click outside to free it\)$'
+
+# start NAME-REGEX ARGS...: keyzone in the background, WINDOW its window once it has that
+# name, focused.
+start() {
+    local title=$1
+    shift
+    "$KEYZONE" "$@" > "$TMP/stdout" 2> "$TMP/stderr" &
+    APP_PID=$!
+    WINDOW=$(timeout 20 xdotool search --sync --name "$title" | head -1)
+    if [ -z "$WINDOW" ]; then
+        fail "keyzone $*: no window named $title: $(cat "$TMP/stderr")"
+        kill -9 "$APP_PID" 2> /dev/null
+        APP_PID=
+        return 1
+    fi
+    xdotool windowfocus --sync "$WINDOW"
+}
+# finish: waits at most 10 s for keyzone to end; STATUS is its status, or "running".
+finish() {
+    for _ in $(seq 200); do
+        kill -0 "$APP_PID" 2> /dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$APP_PID" 2> /dev/null; then
+        STATUS=running
+        kill -9 "$APP_PID"
+        wait "$APP_PID" 2> /dev/null
+    else
+        wait "$APP_PID"
+        STATUS=$?
+    fi
+    APP_PID=
+}
+still_running() {
+    sleep 1
+    kill -0 "$APP_PID" 2> /dev/null
+}
+# The window shows the report: the heading's light red (attribute 12) is on screen.
+shows_report() {
+    import -window "$WINDOW" "$TMP/shot.png" 2> /dev/null &&
+        convert "$TMP/shot.png" -format %c histogram:info:- | grep -qi "#FF5555"
+}
+REPORT="(fichier:'Keyzone.pcx')"
+
+# --hold on the missing picture's report: held until a key, a close or SIGTERM.
+for ending in key close term; do
+    start "$HOLD_TITLE" --hold || continue
+    grep -qF "$REPORT" "$TMP/stdout" || fail "hold/$ending: the report was not printed at once: $(cat "$TMP/stdout")"
+    still_running || fail "hold/$ending: keyzone did not wait"
+    shows_report || fail "hold/$ending: the window does not show the report"
+    case $ending in
+    key) xdotool key space ;;
+    close) "$CLOSE_WINDOW" "$WINDOW" ;;
+    term) kill -TERM "$APP_PID" ;;
+    esac
+    finish
+    [ "$STATUS" = 2 ] || fail "hold/$ending: status $STATUS, expected the program's 2 (file not found)"
+    [ "$(grep -cF "$REPORT" "$TMP/stdout")" -eq 1 ] || fail "hold/$ending: stdout [$(cat "$TMP/stdout")]"
+done
+
+# A normal end is not held: Escape ends keyzone --hold with 0.
+if start '^Keyzone$' --hold --drive "$DRIVE"; then
+    still_running || fail "hold/escape: keyzone did not find its picture: $(cat "$TMP/stdout")"
+    xdotool keydown Escape
+    sleep 0.2
+    xdotool keyup Escape
+    finish
+    [ "$STATUS" = 0 ] || fail "hold/escape: status $STATUS, expected 0 at once"
+fi
+
+# Without --hold the report's window goes by itself.
+"$KEYZONE" > "$TMP/stdout" 2> "$TMP/stderr" &
+APP_PID=$!
+finish
+[ "$STATUS" = 2 ] || fail "no hold: status $STATUS, expected 2 without waiting"
+
+# grab_answer: what another client gets when it asks for the keyboard, once keyzone had time
+# to answer its focus: "AlreadyGrabbed" as soon as one try gets it, else the last answer.
+grab_answer() {
+    local answer
+    for _ in $(seq 20); do
+        sleep 0.1
+        answer=$("$GRAB_KEYBOARD")
+        [ "$answer" = AlreadyGrabbed ] && break
+    done
+    echo "$answer"
+}
+
+if start "$GRAB_TITLE" --grab --drive "$DRIVE"; then
+    answer=$(grab_answer)
+    [ "$answer" = AlreadyGrabbed ] || fail "grab: another client got [$answer] while keyzone had the focus"
+    # The focus goes to a window of the other client: the keyboard is given back.
+    answer=$("$GRAB_KEYBOARD" --focus-own-window --tries 50)
+    [ "$answer" = GrabSuccess ] || fail "grab: [$answer] once keyzone had lost the focus"
+    xdotool windowfocus --sync "$WINDOW"
+    answer=$(grab_answer)
+    [ "$answer" = AlreadyGrabbed ] || fail "grab: [$answer] once keyzone had the focus back"
+    xdotool keydown Escape
+    sleep 0.2
+    xdotool keyup Escape
+    finish
+    [ "$STATUS" = 0 ] || fail "grab: status $STATUS after holding Escape, expected 0"
+fi
+
+if start '^Keyzone$' --drive "$DRIVE"; then
+    sleep 0.5
+    answer=$("$GRAB_KEYBOARD")
+    [ "$answer" = GrabSuccess ] || fail "no grab: another client got [$answer]"
+    "$CLOSE_WINDOW" "$WINDOW"
+    finish
+    [ "$STATUS" = 0 ] || fail "no grab: status $STATUS after the close, expected 0"
+fi
+
+if [ "$FAILURES" -ne 0 ]; then
+    echo "$FAILURES check(s) failed"
+    exit 1
+fi
+echo "hold and grab behaved"
