@@ -98,7 +98,7 @@ TEST(Icon, TheCropHoldsWholeKeys)
     std::set<uint8_t> whole;
     for (const auto& [index, count] : inside)
         if (count == everywhere[index]) whole.insert(index);
-    EXPECT_GE(whole.size(), 9u);
+    EXPECT_GE(whole.size(), 8u);  // three rows of letter keys, the lower ones staggered
     EXPECT_LE(whole.size(), 16u);
     EXPECT_TRUE(whole.count(IconHeldKey));
     EXPECT_TRUE(whole.count(IconAnchorKey));

@@ -1,5 +1,6 @@
 // tools/keyzone_picture/icon_main.cpp: writes the desktop icon at one size as a PNG file.
-// Usage: make_keyzone_icon SIZE OUT.png
+// Usage: make_keyzone_icon SIZE OUT.png FONT.pcf.gz...
+// The fonts are the keyboard picture's legend fonts, as make_keyzone_picture takes them.
 #include <png.h>
 
 #include <cstdio>
@@ -8,17 +9,23 @@
 
 #include "tools/keyzone_picture/icon.h"
 #include "tools/keyzone_picture/layout.h"
+#include "tools/keyzone_picture/legend_font.h"
 #include "tools/keyzone_picture/palette.h"
 #include "tools/keyzone_picture/picture.h"
 
 int main(int argc, char** argv)
 {
-    const int size = argc == 3 ? std::atoi(argv[1]) : 0;
+    const int size = argc >= 4 ? std::atoi(argv[1]) : 0;
     if (size < 16 || size > 1024) {
-        std::fprintf(stderr, "usage: make_keyzone_icon SIZE OUT.png (SIZE from 16 to 1024)\n");
+        std::fprintf(stderr, "usage: make_keyzone_icon SIZE OUT.png FONT.pcf.gz... (SIZE from 16 to 1024)\n");
         return 2;
     }
-    const auto frame = DrawKeyzonePicture(KeyzoneLayout());
+    const auto font = LegendFont::Load({argv + 3, argv + argc});
+    if (!font) {
+        std::fprintf(stderr, "make_keyzone_icon: %s\n", font.error().c_str());
+        return 1;
+    }
+    const auto frame = DrawKeyzonePicture(KeyzoneLayout(), *font);
     const auto pixels = DrawIcon(frame, KeyzonePalette(), IconCrop(KeyzoneLayout()), size);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
