@@ -101,7 +101,7 @@ void VideoBios::SetMode(uint8_t al)
             }
         } else {
             const std::span<uint8_t> vram = bus.Vram();
-            std::fill(vram.begin(), vram.begin() + std::min<std::size_t>(vram.size(), Mode13ClearBytes), 0);
+            std::fill_n(vram.data(), std::min<std::size_t>(vram.size(), Mode13ClearBytes), uint8_t(0));
         }
     }
     Vga& vga = machine_.VgaRegs();

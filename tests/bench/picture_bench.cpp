@@ -154,7 +154,6 @@ int main(int argc, char** argv)
     std::printf("picture display against the reference decoder, %d rounds; median [min, max]\n", rounds);
     std::printf("  %-14s %12s %12s %22s %22s %16s\n", "picture", "MB decoded", "file KB", "program ns/byte",
                 "reference ns/byte", "speed vs ref");
-    int missed = 0;
     for (const Size& size : Sizes)
         for (int planes : {1, 3}) {
             const Bytes file = MakePicture(size.width, size.height, planes);
@@ -180,7 +179,6 @@ int main(int argc, char** argv)
                 ratio.values.push_back(refNs / oursNs);
             }
             const bool met = ratio.Median() >= 0.5 && ratio.Min() >= 0.5;
-            missed += !met;
             char name[32];
             std::snprintf(name, sizeof name, "%dx%dx%d", size.width, size.height, planes * 8);
             std::printf("  %-14s %12.2f %12.1f %8.2f [%5.2f, %5.2f] %8.2f [%5.2f, %5.2f] %6.2f [%4.2f, %4.2f]  goal >= 0.5: %s%s\n",
