@@ -35,16 +35,26 @@ std::vector<std::string_view> Words(std::string_view line)
     return words;
 }
 
-Result<KeyScriptLine> ParseLine(const std::vector<std::string_view>& words, uint64_t lastFrame, bool first)
+Result<KeyScriptLine> ParseLine(const std::vector<std::string_view>& words, const KeyScriptLine* last)
 {
     KeyScriptLine parsed;
     const auto frame = ParseDecimal(words[0], MaxFrame);
     if (!frame) return Fail(Quoted(words[0]) + " is not a frame number (decimal, at most " + std::to_string(MaxFrame) + ")");
     parsed.frame = *frame;
-    if (!first && parsed.frame < lastFrame)
-        return Fail("frame " + std::to_string(parsed.frame) + " comes after frame " + std::to_string(lastFrame));
-    if (words.size() < 2) return Fail("frame " + std::to_string(parsed.frame) + " has no bytes");
-    for (std::size_t w = 1; w < words.size(); ++w) {
+    if (last && parsed.frame < last->frame)
+        return Fail("frame " + std::to_string(parsed.frame) + " comes after frame " + std::to_string(last->frame));
+    std::size_t first = 1;
+    if (words.size() > 1 && words[1].front() == '@') {
+        const auto wait = ParseDecimal(words[1].substr(1), MaxWait);
+        if (!wait) return Fail(Quoted(words[1]) + " is not a wait (@ and a decimal number, at most " + std::to_string(MaxWait) + ")");
+        parsed.wait = uint32_t(*wait);
+        first = 2;
+    }
+    if (last && parsed.frame == last->frame && parsed.wait < last->wait)
+        return Fail("wait " + std::to_string(parsed.wait) + " of frame " + std::to_string(parsed.frame) +
+                    " comes after its wait " + std::to_string(last->wait));
+    if (words.size() <= first) return Fail("frame " + std::to_string(parsed.frame) + " has no bytes");
+    for (std::size_t w = first; w < words.size(); ++w) {
         const std::string_view word = words[w];
         if (word.size() != 2 || HexDigit(word[0]) < 0 || HexDigit(word[1]) < 0)
             return Fail(Quoted(word) + " is not a byte (two hexadecimal digits)");
@@ -63,16 +73,35 @@ Status KeyScriptReader::EndLine(bool lineFeed)
     // into one and send the next line's frame number as a key byte.
     if (lineFeed && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find('\r') != std::string_view::npos) return Fail(where + "a carriage return that does not end the line");
-    line = line.substr(0, line.find('#'));
+    const std::size_t hash = line.find('#');
+    if (hash == 0) TakeComment(line);  // a recording's header stands in whole lines
+    line = line.substr(0, hash);
     const std::vector<std::string_view> words = Words(line);
     if (!words.empty()) {
-        Result<KeyScriptLine> parsed = ParseLine(words, lines_.empty() ? 0 : lines_.back().frame, lines_.empty());
+        Result<KeyScriptLine> parsed = ParseLine(words, lines_.empty() ? nullptr : &lines_.back());
         if (!parsed) return Fail(where + parsed.error());
         lines_.push_back(std::move(*parsed));
     }
     line_.clear();
     ++number_;
     return {};
+}
+
+// A recording's header, as keyzone writes it; other comments are only comments.
+void KeyScriptReader::TakeComment(std::string_view comment)
+{
+    const auto value = [&](std::string_view key) -> std::optional<std::string> {
+        if (comment.substr(0, key.size()) != key) return std::nullopt;
+        std::string_view rest = comment.substr(key.size());
+        while (!rest.empty() && IsSpace(rest.front())) rest.remove_prefix(1);
+        while (!rest.empty() && IsSpace(rest.back())) rest.remove_suffix(1);
+        return std::string(rest);
+    };
+    if (auto v = value("# keyzone-version ")) recording_.version = std::move(v);
+    else if (auto p = value("# keyzone-picture ")) recording_.picture = std::move(p);
+    else if (auto m = value("# keyzone-machine ")) recording_.machine = std::move(m);
+    else if (auto b = value("# keyzone-busy "))
+        if (const auto frame = ParseDecimal(*b, MaxFrame)) recording_.busyFrames.push_back(*frame);
 }
 
 Status KeyScriptReader::Feed(std::string_view piece)
@@ -109,7 +138,7 @@ Result<std::vector<KeyScriptLine>> ParseKeyScript(std::string_view text)
     return reader.Finish();
 }
 
-Result<std::vector<KeyScriptLine>> ReadKeyScript(const std::string& path)
+Result<KeyScript> ReadKeyScript(const std::string& path)
 {
     const auto cannot = [&](int error) {
         return Fail(PrintablePath(path) + ": cannot read the key script (" + std::strerror(error) + ")");
@@ -136,5 +165,5 @@ Result<std::vector<KeyScriptLine>> ReadKeyScript(const std::string& path)
     ::close(fd);
     Result<std::vector<KeyScriptLine>> lines = reader.Finish();
     if (!lines) return Fail(PrintablePath(path) + ": " + lines.error());
-    return lines;
+    return KeyScript{std::move(*lines), reader.Recording()};
 }

@@ -106,6 +106,8 @@ std::string OptionLines(const std::vector<OptionRule>& rules)
     return out;
 }
 
+std::string_view KeyzoneVersion() { return KEYZONE_VERSION; }
+
 std::string VersionLine(std::string_view tool)
 {
     std::string line(tool);

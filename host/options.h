@@ -31,3 +31,5 @@ Status ParseOptions(const std::vector<std::string>& args, const std::vector<Opti
 std::string OptionLines(const std::vector<OptionRule>& rules);
 // What --version prints: "keyzone 1.0.0" and a newline.
 std::string VersionLine(std::string_view tool);
+// The project's version, "1.0.0".
+std::string_view KeyzoneVersion();

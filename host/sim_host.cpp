@@ -15,6 +15,17 @@ void SimHost::FrameStarted(uint64_t frame, Machine& machine)
         machine.RequestStop();
         return;
     }
-    while (nextLine_ < script_.size() && script_[nextLine_].frame <= frame)
+    Release(frame, 0, machine);
+}
+
+void SimHost::WaitStarted(uint64_t frame, uint32_t wait, bool, Machine& machine)
+{
+    if (frame < stopFrame_) Release(frame, wait, machine);
+}
+
+void SimHost::Release(uint64_t frame, uint32_t wait, Machine& machine)
+{
+    while (nextLine_ < script_.size() &&
+           (script_[nextLine_].frame < frame || (script_[nextLine_].frame == frame && script_[nextLine_].wait <= wait)))
         machine.PaceKeyBytes(script_[nextLine_++].bytes);
 }

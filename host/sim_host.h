@@ -18,10 +18,16 @@ public:
     // now is that frame's picture; only then does the frame's part of the script go out,
     // paced so that the keyboard sends each byte once the last was taken.
     void FrameStarted(uint64_t frame, Machine& machine) override;
+    // A line for a later wait of the frame goes out as that wait begins: a recording made in
+    // the window hands each byte over in the wait in which the program took it there.
+    void WaitStarted(uint64_t frame, uint32_t wait, bool inRetrace, Machine& machine) override;
 
     const std::map<uint64_t, ScreenState>& Snapshots() const { return snapshots_; }
 
 private:
+    // Every line due by that wait of that frame.
+    void Release(uint64_t frame, uint32_t wait, Machine& machine);
+
     std::vector<KeyScriptLine> script_;
     std::size_t nextLine_ = 0;
     uint64_t stopFrame_;

@@ -10,6 +10,7 @@
 #include "host/key_script.h"
 #include "host/options.h"
 #include "host/output_files.h"
+#include "host/recording.h"
 #include "host/run_end.h"
 #include "host/screen_state.h"
 #include "host/sim_host.h"
@@ -82,22 +83,28 @@ int Simulate(int argc, char** argv, const Program& program, const MachineMaker& 
     Status distinct = CheckDistinctFiles(NamedFiles(options));
     if (!distinct) return Usage(distinct.error());
 
-    std::vector<KeyScriptLine> script;
+    KeyScript script;
     if (options.keysFile) {
-        Result<std::vector<KeyScriptLine>> lines = ReadKeyScript(*options.keysFile);
-        if (!lines) return Usage(lines.error());
-        script = std::move(*lines);
+        Result<KeyScript> read = ReadKeyScript(*options.keysFile);
+        if (!read) return Usage(read.error());
+        script = std::move(*read);
     }
     MachineProfile profile;
     if (options.drive) profile.directory = *options.drive;
-    for (const std::string& entry : options.machineProfiles) {
+    // A recording brings the machine it was made on, the host's lock states included;
+    // --machine, when given, decides instead.
+    std::vector<std::string> profiles = options.machineProfiles;
+    if (profiles.empty() && script.recording.machine) profiles.push_back(*script.recording.machine);
+    for (const std::string& entry : profiles) {
         Status applied = ApplyProfileText(profile, entry);
-        if (!applied) return Usage(applied.error());
+        if (!applied) return Usage((options.machineProfiles.empty() ? "the recording's " : "") + applied.error());
     }
+    for (const std::string& warning : ReplayWarnings(script.recording, profile.directory))
+        std::fprintf(stderr, "%s: %s\n", Tool, warning.c_str());
 
     std::set<uint64_t> snapshotFrames;
     for (const SnapshotRequest& request : options.snapshots) snapshotFrames.insert(request.frame);
-    SimHost host(std::move(script), options.stopFrame, std::move(snapshotFrames));
+    SimHost host(std::move(script.lines), options.stopFrame, std::move(snapshotFrames));
     const std::unique_ptr<Machine> built =
         makeMachine ? makeMachine(profile, host) : std::make_unique<Machine>(profile, host);
     Machine& machine = *built;

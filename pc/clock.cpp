@@ -19,11 +19,28 @@ uint64_t NextEdgeAfter(uint64_t ns)
 
 }  // namespace
 
+// Waits are counted within each frame, so that a frontend can say in which of them a key
+// byte came and a replay hand it over in the same one: wait 0 begins as the frame starts;
+// every sleep the program begins after that is the next, and so is the part of a sleep
+// after the retrace began, so that no wait lies on both sides of the retrace's start.
 void Pc::Sleep(uint64_t untilNs, bool wakeOnInterrupt)
 {
+    bool begun = false;
     for (;;) {
         const uint64_t now = host_.NowNs();
-        while (FrameStartNs(nextFrame_) <= now) host_.FrameStarted(nextFrame_++, owner_);
+        const bool retrace = RetraceAt(now);
+        if (FrameStartNs(nextFrame_) <= now) {
+            // Frames that began before this sleep did began while the program ran; frame 0
+            // begins at the first wait.
+            if (!begun && sleptBefore_)
+                for (uint64_t f = nextFrame_; FrameStartNs(f) <= now; ++f) host_.BusyAcrossFrameStart(f, owner_);
+            while (FrameStartNs(nextFrame_) <= now) host_.FrameStarted(nextFrame_++, owner_);
+            wait_ = 0;
+        } else if (!begun || (retrace && !lastRetrace_)) {
+            host_.WaitStarted(nextFrame_ - 1, ++wait_, retrace, owner_);
+        }
+        begun = sleptBefore_ = true;
+        lastRetrace_ = retrace;
         if (stopRequested_) End(EndKind::Stopped, 0, "stopped");
         if (keyboard_.Pump(pic_.InService(1))) pic_.Raise(1);
         if (interruptFlag_ && pic_.HasDeliverable()) {
@@ -33,7 +50,11 @@ void Pc::Sleep(uint64_t untilNs, bool wakeOnInterrupt)
         }
         if (!wakeOnInterrupt && now >= untilNs) return;
         uint64_t deadline = FrameStartNs(nextFrame_);
-        if (!wakeOnInterrupt) deadline = std::min(deadline, untilNs);
+        if (!wakeOnInterrupt) {
+            deadline = std::min(deadline, untilNs);
+        } else if (!retrace) {
+            deadline -= RetraceNs;  // a hlt wakes at the retrace's start too, to begin its next wait
+        }
         host_.WaitUntil(deadline, owner_);
     }
 }

@@ -35,6 +35,23 @@ public:
         (void)frame;
         (void)machine;
     }
+    // A wait of the program begins: its number within the frame (wait 0 begins with the
+    // frame itself, in FrameStarted) and whether the retrace is on. Every sleep the program
+    // begins is a wait, and so is the rest of a sleep once the retrace has begun.
+    virtual void WaitStarted(uint64_t frame, uint32_t wait, bool inRetrace, Machine& machine)
+    {
+        (void)frame;
+        (void)wait;
+        (void)inRetrace;
+        (void)machine;
+    }
+    // The frame began while the program was running, not waiting: on real time, what the
+    // program does next may hang on how long it ran.
+    virtual void BusyAcrossFrameStart(uint64_t frame, Machine& machine)
+    {
+        (void)frame;
+        (void)machine;
+    }
     // The program read port 60h and found a byte there that it had not read before.
     virtual void KeyByteTaken(uint8_t b, Machine& machine)
     {

@@ -130,6 +130,9 @@ private:
     std::deque<uint8_t> paced_;                       // PaceKeyBytes, not sent yet
 
     uint64_t nextFrame_ = 0;              // next frame start to hand to the host
+    uint32_t wait_ = 0;                   // the wait of the current frame the program is in or left last
+    bool lastRetrace_ = false;            // the retrace was on at the last look of a sleep
+    bool sleptBefore_ = false;
     bool stopRequested_ = false;
     bool statusRead_ = false;             // 3DAh read before, at statusReadNs_, giving statusWas_
     bool statusWas_ = false;

@@ -153,3 +153,57 @@ bool DosFindsFile(const std::string& directory, std::string_view name)
 {
     return FindHostFile(directory, name).error == 0;
 }
+
+std::optional<std::string> DosFilePath(const std::string& directory, std::string_view name)
+{
+    HostFile file = FindHostFile(directory, name);
+    if (file.error) return std::nullopt;
+    return std::move(file.path);
+}
+
+namespace {
+
+std::string Hex(uint32_t v, int digits)
+{
+    static const char Digits[] = "0123456789ABCDEF";
+    std::string out(std::size_t(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, v >>= 4) out[std::size_t(i)] = Digits[v & 15];
+    return out;
+}
+
+std::string VersionText(uint16_t bcd)
+{
+    if (bcd == 0) return "none";
+    return std::to_string(bcd >> 8) + "." + std::to_string(bcd & 0xFF);
+}
+
+}  // namespace
+
+std::string ProfileText(const MachineProfile& p)
+{
+    // Appended piece by piece: GCC 12 at -O3 takes "literal" + string for an overlapping copy.
+    std::string text = "vbe=";
+    text += VersionText(p.vbeVersion);
+    text += ",modes=";
+    for (std::size_t i = 0; i < p.modes.size(); ++i) {
+        if (i > 0) text += ':';
+        text += Hex(p.modes[i], 3);
+    }
+    const auto add = [&text](const char* key, const std::string& value) {
+        text += ',';
+        text += key;
+        text += '=';
+        text += value;
+    };
+    add("start-mode", Hex(p.startMode, 3));
+    add("heap", std::to_string(p.heapBytes));
+    add("bios-flags", Hex(p.biosFlags, 2));
+    add("granularity", std::to_string(p.granularityKiB));
+    add("window-a", Hex(p.windowA, 2));
+    add("window-b", Hex(p.windowB, 2));
+    add("winfunc", p.windowFunction ? "1" : "0");
+    if (p.readFault) add("read-fault", std::to_string(*p.readFault));
+    if (p.openError) add("open-error", std::to_string(*p.openError));
+    if (p.refusedMode) add("refuse", Hex(*p.refusedMode, 3));
+    return text;
+}

@@ -38,6 +38,12 @@ struct MachineProfile {
 // key or value in one line, and profile is then left partly set.
 Status ApplyProfileText(MachineProfile& profile, std::string_view text);
 
+// The whole profile as ApplyProfileText reads it, every key written, so that it means the
+// same to a later version whose defaults changed.
+std::string ProfileText(const MachineProfile& profile);
+
 // True when DOS, given directory as its drive C:, finds a file by that name there (code page
 // 850, in any case, as its own lookups go): for a frontend choosing that directory.
 bool DosFindsFile(const std::string& directory, std::string_view name);
+// The host file that DOS would open by that name, if any.
+std::optional<std::string> DosFilePath(const std::string& directory, std::string_view name);

@@ -100,7 +100,7 @@ for ending in key close term; do
     term) kill -TERM "$APP_PID" ;;
     esac
     finish
-    [ "$STATUS" = 2 ] || fail "hold/$ending: status $STATUS, expected the program's 2 (file not found)"
+    [ "$STATUS" = 2 ] || fail "hold/$ending: status $STATUS, expected the program's 2 (file not found); stderr [$(cat "$TMP/stderr")]"
     [ "$(grep -cF "$REPORT" "$TMP/stdout")" -eq 1 ] || fail "hold/$ending: stdout [$(cat "$TMP/stdout")]"
 done
 

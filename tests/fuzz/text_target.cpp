@@ -54,13 +54,14 @@ std::string Written(const std::vector<KeyScriptLine>& lines)
     std::string text;
     for (const KeyScriptLine& line : lines) {
         text += std::to_string(line.frame);
+        if (line.wait > 0) text += " @" + std::to_string(line.wait);
         for (uint8_t b : line.bytes) text += {' ', Digits[b >> 4], Digits[b & 15]};
         text += '\n';
     }
     return text;
 }
 
-void KeyScript(std::string_view text, unsigned seed)
+void ScriptText(std::string_view text, unsigned seed)
 {
     const Result<std::vector<KeyScriptLine>> whole = ParseKeyScript(text);
     KeyScriptReader reader;
@@ -84,10 +85,12 @@ void KeyScript(std::string_view text, unsigned seed)
     if (*whole != *pieces) FUZZ_FAIL("read in pieces the script gives other lines");
     if (HasLoneCarriageReturn(text)) FUZZ_FAIL("a script with a lone CR was taken");
     if (HasOverlongLine(text)) FUZZ_FAIL("a script with a line over %zu characters was taken", MaxKeyScriptLine);
-    uint64_t last = 0;
+    const KeyScriptLine* last = nullptr;
     for (const KeyScriptLine& line : *whole) {
-        if (line.bytes.empty() || line.frame > MaxFrame || line.frame < last) FUZZ_FAIL("a line taken breaks the rules");
-        last = line.frame;
+        if (line.bytes.empty() || line.frame > MaxFrame || line.wait > MaxWait ||
+            (last && (line.frame < last->frame || (line.frame == last->frame && line.wait < last->wait))))
+            FUZZ_FAIL("a line taken breaks the rules");
+        last = &line;
     }
     const Result<std::vector<KeyScriptLine>> again = ParseKeyScript(Written(*whole));
     if (!again || *again != *whole) FUZZ_FAIL("the script written out again reads otherwise");
@@ -127,6 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (data[0] & 1)
         Profile(text);
     else
-        KeyScript(text, data[0] >> 1);
+        ScriptText(text, data[0] >> 1);
     return 0;
 }

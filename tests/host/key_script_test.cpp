@@ -18,9 +18,36 @@ TEST(KeyScript, ParsesFramesBytesCommentsAndBlankLines)
     const Result<std::vector<KeyScriptLine>> lines = ParseKeyScript(text);
     ASSERT_TRUE(lines) << lines.error();
     const std::vector<KeyScriptLine> expected = {
-        {0, {0x1E, 0x9E}}, {3, {0x30}}, {3, {0xFF}}, {1000000000, {0x01}},
+        {0, 0, {0x1E, 0x9E}}, {3, 0, {0x30}}, {3, 0, {0xFF}}, {1000000000, 0, {0x01}},
     };
     EXPECT_EQ(*lines, expected);
+}
+
+// A recording's lines name the wait of the frame; a plain line is its frame's wait 0.
+TEST(KeyScript, TakesTheWaitOfARecordedLine)
+{
+    const Result<std::vector<KeyScriptLine>> lines =
+        ParseKeyScript("4 1E\n4 @0 9E\n4 @3 E0 48  # in the retrace\n5 @1 01\n5 @1 81\n6 02\n");
+    ASSERT_TRUE(lines) << lines.error();
+    const std::vector<KeyScriptLine> expected = {
+        {4, 0, {0x1E}}, {4, 0, {0x9E}}, {4, 3, {0xE0, 0x48}}, {5, 1, {0x01}}, {5, 1, {0x81}}, {6, 0, {0x02}},
+    };
+    EXPECT_EQ(*lines, expected);
+}
+
+TEST(KeyScript, ReadsARecordingsHeaderAndLeavesOtherCommentsAlone)
+{
+    KeyScriptReader reader;
+    ASSERT_TRUE(reader.Feed("# keyzone recording\n# keyzone-version 1.0.0\n# keyzone-picture crc32:0A1B2C3D \n"
+                            "# keyzone-machine vbe=2.0,bios-flags=70\n0 1E\n# keyzone-busy 17\n# a remark\n"
+                            "20 9E # keyzone-busy 99 is no header: it stands behind a line\n"));
+    ASSERT_TRUE(reader.Finish());
+    RecordingHeader expected;
+    expected.version = "1.0.0";
+    expected.picture = "crc32:0A1B2C3D";
+    expected.machine = "vbe=2.0,bios-flags=70";
+    expected.busyFrames = {17};
+    EXPECT_EQ(reader.Recording(), expected);
 }
 
 struct BadScriptCase {
@@ -40,6 +67,12 @@ const BadScriptCase BadScriptCases[] = {
     {"NegativeFrame", "-1 1E\n", "line 1: '-1' is not a frame number"},
     {"FrameTooLarge", "1000000001 1E\n", "line 1: '1000000001' is not a frame number"},
     {"FrameOverflowingSixtyFourBits", "99999999999999999999999 1E\n", "line 1: '99999999999999999999999' is not"},
+    {"WaitNotANumber", "3 @x 1E\n", "line 1: '@x' is not a wait"},
+    {"WaitAlone", "3 @ 1E\n", "line 1: '@' is not a wait"},
+    {"WaitTooLarge", "3 @1000001 1E\n", "line 1: '@1000001' is not a wait"},
+    {"WaitWithoutBytes", "3 @2\n", "line 1: frame 3 has no bytes"},
+    {"WaitGoesBack", "3 @2 1E\n3 @1 9E\n", "line 2: wait 1 of frame 3 comes after its wait 2"},
+    {"PlainLineAfterALaterWait", "3 @2 1E\n3 9E\n", "line 2: wait 0 of frame 3 comes after its wait 2"},
     // A lone CR would glue two lines into one and send the second frame number as a byte.
     {"LoneCarriageReturns", "0 10 90\r20 11 91\r", "line 1: a carriage return that does not end the line"},
     {"CarriageReturnInAComment", "0 10 # x\ry\n", "line 1: a carriage return"},

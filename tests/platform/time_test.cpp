@@ -15,11 +15,29 @@ constexpr uint8_t Retrace = 0x08;
 
 class RecordingHost : public VirtualHost {
 public:
-    void FrameStarted(uint64_t frame, Machine&) override { frames.push_back({frame, NowNs()}); }
+    void FrameStarted(uint64_t frame, Machine&) override
+    {
+        frames.push_back({frame, NowNs()});
+        waits.push_back({frame, 0, false, NowNs()});
+    }
+    void WaitStarted(uint64_t frame, uint32_t wait, bool inRetrace, Machine&) override
+    {
+        waits.push_back({frame, wait, inRetrace, NowNs()});
+    }
+    void BusyAcrossFrameStart(uint64_t frame, Machine&) override { busy.push_back(frame); }
     struct Start {
         uint64_t frame, ns;
     };
+    struct Wait {
+        uint64_t frame;
+        uint32_t wait;
+        bool inRetrace;
+        uint64_t ns;
+        friend bool operator==(const Wait&, const Wait&) = default;
+    };
     std::vector<Start> frames;
+    std::vector<Wait> waits;
+    std::vector<uint64_t> busy;
 };
 
 class FrameClockTest : public testing::Test {
@@ -63,6 +81,44 @@ TEST_F(FrameClockTest, FramesStartInOrderInsideSleepsFromTheFirstSleep)
         EXPECT_EQ(host.frames[k].frame, k);
         EXPECT_EQ(host.frames[k].ns, FrameStartNs(k));
     }
+}
+
+// The waits of a frame are counted from its start: each sleep the program begins is the
+// next, and so is the rest of a sleep once the retrace has begun; a frame that starts while
+// the program runs is said to have done so.
+void Acknowledge()
+{
+    inb(0x60);
+    outb(0x20, 0x20);
+}
+
+TEST_F(FrameClockTest, WaitsAreCountedWithinEachFrame)
+{
+    inb(InputStatus);  // no sleep
+    inb(InputStatus);  // frame 0 begins as the first sleep does; it ends as the retrace begins
+    inb(InputStatus);  // a sleep in the retrace, to frame 1's start
+    inb(InputStatus);  // a sleep to frame 1's retrace
+    machine.WriteVector(9, RoutineAddress(Acknowledge));
+    host.WaitUntil(FrameStartNs(2) + 5'000'000, machine);  // the program runs across frame 2's start
+    machine.SendKeyByte(0x1E);
+    hlt();  // frame 2 begins late, in the hlt that the byte ends at once
+    bool sent = false;
+    machine.SetPacedKeySource([&](uint8_t& b) {
+        if (sent || machine.Frame() < 3) return false;
+        b = 0x9E;
+        return sent = true;
+    });
+    hlt();  // sleeps through frame 2's retrace, which begins a wait of its own, into frame 3
+    using W = RecordingHost::Wait;
+    const uint64_t F1 = FrameStartNs(1), F2 = FrameStartNs(2), F3 = FrameStartNs(3);
+    const std::vector<W> expected = {
+        {0, 0, false, 0},       {0, 1, true, F1 - RetraceNs}, {0, 2, true, F1 - RetraceNs},
+        {1, 0, false, F1},      {1, 1, false, F1},            {1, 2, true, F2 - RetraceNs},
+        {2, 0, false, F2 + 5'000'000},
+        {2, 1, false, F2 + 5'000'000}, {2, 2, true, F3 - RetraceNs}, {3, 0, false, F3},
+    };
+    EXPECT_EQ(host.waits, expected);
+    EXPECT_EQ(host.busy, std::vector<uint64_t>{2});
 }
 
 std::vector<uint8_t> Taken;
