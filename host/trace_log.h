@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "host/scancode_table.h"
+#include "host/key_positions.h"
 #include "pc/result.h"
 #include "host/screen_state.h"
 
