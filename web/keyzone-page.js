@@ -32,6 +32,8 @@
     lastFrame: null,
     ended: null,
     badProfile: null,
+    // With ?trace in the address: the host's trace of key events and presents so far.
+    trace: () => (module && page.tracePath ? module.FS.readFile(page.tracePath, { encoding: "utf8" }) : ""),
   };
   window.keyzone = status;
 
@@ -99,13 +101,15 @@
       return events.shift();
     },
 
-    showPicture(pixels, width, height, frame) {
+    // changed: [x, y, w, h], the part that differs from what the canvas shows; only that
+    // part is drawn, so that the browser composites no more of the page than changed.
+    showPicture(pixels, width, height, changed, frame) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
       }
       const clamped = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
-      context.putImageData(new ImageData(clamped, width, height), 0, 0);
+      context.putImageData(new ImageData(clamped, width, height), 0, 0, ...changed);
       status.presents++;
       status.lastFrame = frame;
       if (status.firstFrame === null) {

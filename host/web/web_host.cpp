@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "host/screen_render.h"
 #include "host/screen_state.h"
 #include "host/web/screen_watch.h"
 #include "host/web/web_page.h"
@@ -15,6 +14,7 @@ namespace {
 constexpr std::size_t PanelLines = 12;
 constexpr double NsPerMs = 1e6;
 constexpr uint64_t IdleAfterNs = NsPerSecond;
+constexpr uint64_t KeysPanelLagFrames = 4;
 
 uint64_t MsToNs(double ms) { return ms <= 0 ? 0 : uint64_t(ms * NsPerMs); }
 
@@ -99,34 +99,41 @@ void WebHost::SendKey(const std::vector<uint8_t>& bytes, KeyAction action, doubl
     if (trace_.IsOpen()) trace_.Key(MsToNs(timeMs), bytes, action);
     for (uint8_t b : bytes) machine.SendKeyByte(b);
     tally_.Take(bytes);
+    if (!keysStale_) keysStaleSince_ = machine.Frame();
+    keysStale_ = true;
+}
+
+void WebHost::ShowKeys()
+{
     std::string lines;
     for (const std::string& line : tally_.Lines()) lines += line + "\n";
     PageShowKeys(lines, tally_.HeldNow(), tally_.MostHeld());
+    keysStale_ = false;
 }
 
+// Every change of the page costs the browser a frame of its own, so the key panel waits for
+// the canvas's next present, which a key's colour brings within a frame or two, and is
+// brought up to date alone only when none comes.
 void WebHost::FrameStarted(uint64_t frame, Machine& machine)
 {
     if (FrameStartNs(frame + 1) <= lastNow_) return;
-    if (!presented_ || !ShowsTheSame(shown_, machine)) Present(CaptureScreen(machine), frame);
+    const bool present = !presented_ || !ShowsTheSame(shown_, machine);
+    if (present) Present(CaptureScreen(machine), frame);
+    if (keysStale_ && (present || frame >= keysStaleSince_ + KeysPanelLagFrames)) ShowKeys();
 }
 
 void WebHost::PresentLast(const Machine& machine)
 {
     if (!presented_ || !ShowsTheSame(shown_, machine)) Present(CaptureScreen(machine), machine.Frame());
+    if (keysStale_) ShowKeys();
 }
 
 void WebHost::Present(ScreenState s, uint64_t frame)
 {
-    int width = 0, height = 0;
-    const std::vector<uint8_t> rgb = RenderRgb(s, width, height);
-    rgba_.resize(std::size_t(width) * std::size_t(height) * 4);
-    for (std::size_t i = 0, o = 0; i + 2 < rgb.size(); i += 3, o += 4) {
-        rgba_[o] = rgb[i];
-        rgba_[o + 1] = rgb[i + 1];
-        rgba_[o + 2] = rgb[i + 2];
-        rgba_[o + 3] = 0xFF;
-    }
-    PageShowPicture(rgba_.data(), width, height, frame);
+    const DirtyRect changed = canvas_.Update(s);
+    // A change of value that no pixel shows (a DAC entry no pixel uses) leaves the canvas
+    // as it is.
+    if (!changed.Empty()) PageShowPicture(canvas_.Rgba().data(), canvas_.Width(), canvas_.Height(), changed, frame);
     if (trace_.IsOpen()) trace_.Presented(MsToNs(PageNowMs()), s);
     shown_ = std::move(s);
     presented_ = true;

@@ -11,6 +11,7 @@
 #include "host/screen_state.h"
 #include "host/trace_log.h"
 #include "host/wait_step.h"
+#include "host/web/canvas_picture.h"
 #include "host/web/dom_keys.h"
 #include "pc/host.h"
 
@@ -35,11 +36,14 @@ private:
     bool TakeEvents(Machine& machine);  // true when the machine got input or a stop
     void SendKey(const std::vector<uint8_t>& bytes, KeyAction action, double timeMs, Machine& machine);
     void Present(ScreenState s, uint64_t frame);
+    void ShowKeys();
 
     TraceLog& trace_;
     WakeClock clock_;
     DomKeyboard keyboard_;
     KeyTally tally_;
+    bool keysStale_ = false;        // the panel does not show the tally's last change yet
+    uint64_t keysStaleSince_ = 0;   // the frame of that change
     double originMs_ = -1;
     uint64_t lastNow_ = 0;      // what the machine last read from NowNs
     uint64_t lastInputNs_ = 0;  // real time of the last page event
@@ -47,5 +51,5 @@ private:
     // window presents. Nothing else ever draws over the canvas.
     ScreenState shown_;
     bool presented_ = false;
-    std::vector<uint8_t> rgba_;
+    CanvasPicture canvas_;
 };

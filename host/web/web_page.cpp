@@ -19,8 +19,9 @@ EM_JS(int, keyzone_js_next_event, (char* code, int size, double* timeMs), {
     return e.kind;
 });
 
-EM_JS(void, keyzone_js_show_picture, (const uint8_t* rgba, int width, int height, double frame), {
-    Module.page.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, frame);
+EM_JS(void, keyzone_js_show_picture, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h,
+                                      double frame), {
+    Module.page.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, [x, y, w, h], frame);
 });
 
 EM_JS(void, keyzone_js_show_keys, (const char* lines, int heldNow, int mostHeld), {
@@ -66,9 +67,9 @@ PageEvent PageNextEvent()
     return e;
 }
 
-void PageShowPicture(const uint8_t* rgba, int width, int height, uint64_t frame)
+void PageShowPicture(const uint8_t* rgba, int width, int height, const DirtyRect& changed, uint64_t frame)
 {
-    keyzone_js_show_picture(rgba, width, height, double(frame));
+    keyzone_js_show_picture(rgba, width, height, changed.x, changed.y, changed.w, changed.h, double(frame));
 }
 
 void PageShowKeys(const std::string& lines, std::size_t heldNow, std::size_t mostHeld)

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/web/canvas_picture.h"
+
 // performance.now(): milliseconds, the clock the page stamps its events with.
 double PageNowMs();
 // Suspends the program for up to ms; returns as soon as the page queues an event.
@@ -21,8 +23,9 @@ struct PageEvent {
 // The oldest queued event, or one of kind None.
 PageEvent PageNextEvent();
 
-// Draws width x height RGBA pixels on the canvas, resizing it when the size changed.
-void PageShowPicture(const uint8_t* rgba, int width, int height, uint64_t frame);
+// Draws the changed part of width x height RGBA pixels on the canvas, all of them when
+// the canvas had another size.
+void PageShowPicture(const uint8_t* rgba, int width, int height, const DirtyRect& changed, uint64_t frame);
 // The key bytes beside the picture, one event a line, and the held keys' counts.
 void PageShowKeys(const std::string& lines, std::size_t heldNow, std::size_t mostHeld);
 
