@@ -3,6 +3,7 @@
 # machine (no Xvfb, no xdotool) says so and is skipped; one that breaks fails the whole.
 set -u
 BUILD=${1:-build}
+WEB=${2:-build-web}
 HERE=$(dirname "$0")
 STATUS=0
 
@@ -18,6 +19,11 @@ run() {
 # keyzone's own choice of renderer, then OpenGL (llvmpipe under Xvfb) to compare with.
 run python3 "$HERE/window_bench.py" "$BUILD" --runs 5
 run python3 "$HERE/window_bench.py" "$BUILD" --runs 3 --renderer opengl
+# The web page against the window, in one run. Its DevTools client is Debian's
+# python3-websocket, installed for Debian's python3, which may not be the first on PATH.
+WEB_PYTHON=python3
+python3 -c "import websocket" 2> /dev/null || { [ -x /usr/bin/python3 ] && WEB_PYTHON=/usr/bin/python3; }
+run "$WEB_PYTHON" "$HERE/web_bench.py" "$BUILD" "$WEB" --runs 3
 if [ -f "$HERE/soak.sh" ]; then
     run sh "$HERE/soak.sh" "$BUILD"
 fi
