@@ -303,21 +303,32 @@ def case_escape_run_again(run):
     run.expect(run.status()["running"], "the second run is not running")
 
 
-def case_vesa_report(run):
-    """?machine=vbe=1.1 ends in the French report for too old a VESA BIOS: on the canvas
-    as keyzone-sim shows it, and as page text as keyzone-sim prints it."""
-    run.open("?machine=vbe=1.1")
-    run.page.wait_for("window.keyzone.ended !== null", 5, "the report's end")
-    want, sim = run.sim(3, machine="vbe=1.1")
-    status = run.status()
-    run.expect(status["ended"]["kind"] == "exit" and status["ended"]["code"] == sim.returncode,
-               "ended %s, keyzone-sim with %d" % (status["ended"], sim.returncode))
-    run.expect("exit code %d" % sim.returncode in run.text("state"), "the page says %r" % run.text("state"))
-    report = run.text("report")
-    run.expect(report == sim.stdout and "VESA" in report,
-               "the page's report %r is not keyzone-sim's %r" % (report, sim.stdout))
-    run.expect(not run.page.evaluate("document.getElementById('report').hidden"), "the report is hidden")
-    run.same_picture(run.page.canvas_rgb(), want, "the report's screen")
+# The program's ways to end that a machine profile brings about: the profile, what the
+# page's state line must say beyond keyzone-sim's exit status, and a piece of the report.
+ENDINGS = [
+    ("vbe=1.1", "exit code", "Version du VESA 1.2"),  # the French report for too old a VESA BIOS
+    ("read-fault=1000", "run-time error", ""),        # the picture's read fails halfway
+]
+
+
+def case_endings(run):
+    """A fatal report and a run-time error: the page says how the program ended, its
+    canvas keeps the last screen as keyzone-sim shows it, and a text screen is also page
+    text, as keyzone-sim prints it."""
+    for profile, words, piece in ENDINGS:
+        run.open("?machine=" + profile)
+        run.page.wait_for("window.keyzone.ended !== null", 5, "the end with " + profile)
+        want, sim = run.sim(3, machine=profile)
+        status, state = run.status(), run.text("state")
+        run.expect(status["ended"]["code"] == sim.returncode,
+                   "%s: ended %s, keyzone-sim with %d" % (profile, status["ended"], sim.returncode))
+        run.expect(words in state and "exit code %d" % sim.returncode in state, "%s: the page says %r" % (profile, state))
+        run.expect(sim.stderr.strip() in state, "%s: the page does not give %r" % (profile, sim.stderr.strip()))
+        report, hidden = run.text("report"), run.page.evaluate("document.getElementById('report').hidden")
+        run.expect(report == sim.stdout and hidden == (sim.stdout == "") and piece in report,
+                   "%s: the page's report %r (hidden %s) is not keyzone-sim's %r" % (profile, report, hidden, sim.stdout))
+        run.same_picture(run.page.canvas_rgb(), want, "%s: the last screen" % profile)
+        run.page.close()
 
 
 def case_bad_profile(run):
@@ -410,6 +421,33 @@ def case_overrun(run):
     while not region_matches(run, blank, palette) and time.monotonic() < deadline:
         time.sleep(0.01)
     run.expect(region_matches(run, blank, palette), "TAMPON PLEIN stays after the next key")
+    run.expect(run.status()["running"], "the program stopped")
+
+
+def case_fullscreen(run):
+    """The fullscreen button, clicked, puts the screen's box in fullscreen, the canvas at
+    4:3 as large as it fits; leaving fullscreen brings the page back."""
+    run.open()
+    box = run.page.evaluate("(() => { const b = document.getElementById('fullscreen'); b.scrollIntoView();"
+                            " const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+    for kind in ("mousePressed", "mouseReleased"):
+        run.page.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0], "y": box[1], "button": "left",
+                                                   "clickCount": 1})
+    try:
+        run.page.wait_for("document.fullscreenElement && document.fullscreenElement.id === 'screen-box'", 5,
+                          "fullscreen")
+    except cdp.Timeout:
+        run.expect(False, "no fullscreen; the page says %r" % run.text("state"))
+        return
+    # The keyboard lock is asked for once fullscreen is granted; a refusal would be said here.
+    time.sleep(0.2)
+    run.expect("refused" not in run.text("state"), "the page says %r" % run.text("state"))
+    size = run.page.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                             " return [r.width, r.height, innerWidth, innerHeight]; })()")
+    run.expect(abs(size[0] * 3 - size[1] * 4) <= 4 and (abs(size[0] - size[2]) <= 1 or abs(size[1] - size[3]) <= 1),
+               "in fullscreen the canvas is %gx%g in %gx%g" % tuple(size))
+    run.page.evaluate("document.exitFullscreen()")
+    run.page.wait_for("!document.fullscreenElement", 5, "fullscreen left")
     run.expect(run.status()["running"], "the program stopped")
 
 
