@@ -30,8 +30,13 @@ RED, GREEN, YELLOW, WHITE = (255, 0, 0), (0, 255, 0), (255, 255, 0), (255, 255, 
 PAUSE_INDEX, PRINT_SCREEN_INDEX, ESCAPE_INDEX = 100, 0xB7, 1
 
 # Records what the canvas holds after the first present of every run, before the page
-# can draw anything else over it.
+# can draw anything else over it, and the key events whose default the page let happen.
 FIRST_PICTURES = """(() => {
+    const allowed = window.__notPrevented = [];
+    for (const type of ['keydown', 'keyup'])
+        window.addEventListener(type, (e) => setTimeout(() => {
+            if (!e.defaultPrevented) allowed.push(e.type + ' ' + e.code);
+        }, 0), true);
     const put = CanvasRenderingContext2D.prototype.putImageData;
     const firsts = window.__firstPictures = [];
     CanvasRenderingContext2D.prototype.putImageData = function () {
@@ -228,8 +233,8 @@ def case_first_frame(run):
 
 def case_every_key(run):
     """Every key of the 105, by its code: green while held, red once released; Pause
-    toggles its own colour; Escape, last, ends the program. F5, Ctrl's letters, Tab,
-    Backspace and the rest leave the page alone."""
+    toggles its own colour; Escape, last, ends the program. The browser does nothing with
+    any of them: F5, F11, Tab, Backspace, Alt and the rest are the program's."""
     run.open()
     pixels = key_pixels(read_pcx(run.args.picture))
     codes = witness_codes(run.args.dom_codes)
@@ -260,6 +265,8 @@ def case_every_key(run):
             run.wait_colour(offsets, RED, what + " released")
     status = run.status()
     run.expect(status["runs"] == 1, "the page started %d runs: a key reached the browser" % status["runs"])
+    allowed = [e for e in run.page.evaluate("window.__notPrevented") if e != "keyup Escape"]
+    run.expect(not allowed, "the browser's default went ahead for %s" % allowed)
     run.expect(status["ended"] and status["ended"]["kind"] == "exit" and status["ended"]["code"] == 0,
                "the end after Escape: %s" % status["ended"])
 
@@ -295,6 +302,8 @@ def case_escape_run_again(run):
     run.key("keyDown", "Enter", key="Enter", vk=13, text="\r")
     run.key("keyUp", "Enter", key="Enter", vk=13)
     run.page.wait_for("window.keyzone.runs === 2 && window.keyzone.firstFrame !== null", 5, "a second run")
+    run.expect("keydown Enter" in run.page.evaluate("window.__notPrevented"),
+               "the page kept Enter from the button once the program had ended")
     run.key("keyDown", "Tab", key="Tab", vk=9)
     run.key("keyUp", "Tab", key="Tab", vk=9)
     time.sleep(0.1)
