@@ -4,13 +4,16 @@ ASAN_BUILD    := build-asan
 RELEASE_BUILD := build-release
 FUZZ_BUILD    := build-fuzz
 PACKAGE_BUILD := build-package
+WEB_BUILD     := build-web
+WEB_PORT      ?= 8000
 JOBS       ?= $(shell nproc)
 
 # The one list of Debian packages the project needs.
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config zlib1g-dev \
             libsdl2-dev libx11-dev libxtst-dev libpng-dev libgtest-dev console-data \
             libfreetype-dev xfonts-base xvfb xauth xdotool imagemagick netpbm python3 bc \
-            desktop-file-utils appstream lintian dpkg-dev
+            desktop-file-utils appstream lintian dpkg-dev \
+            emscripten chromium python3-websocket
 
 # The tests and warnings as errors are off in a plain CMake build, so that a user's or a
 # packager's build never fails on a warning; every target that runs tests turns both on, and
@@ -20,7 +23,7 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config zlib1g-dev \
 TESTING := -DBUILD_TESTING=ON -DKEYZONE_WERROR=ON
 CTEST   := ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps configure build run test test-configure bench fuzz fuzz-build fuzz-smoke package clean
+.PHONY: all deps configure build run test test-configure bench fuzz fuzz-build fuzz-smoke package web web-serve clean
 
 all: build
 
@@ -47,15 +50,33 @@ test: test-configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && $(CTEST)
+	cd $(ASAN_BUILD) && $(CTEST) -LE slow
 	$(MAKE) fuzz-smoke
+	$(MAKE) web
 	cd $(BUILD) && $(CTEST)
-	cd $(RELEASE_BUILD) && $(CTEST)
+	cd $(RELEASE_BUILD) && $(CTEST) -LE slow
 
 bench: deps fuzz-build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TESTING)
 	cmake --build $(BUILD) -j $(JOBS)
-	FUZZ_BUILD=$(FUZZ_BUILD) sh tests/bench/run_all.sh $(BUILD)
+	$(MAKE) web
+	FUZZ_BUILD=$(FUZZ_BUILD) sh tests/bench/run_all.sh $(BUILD) $(WEB_BUILD)
+
+# The web page, built with Debian's Emscripten from the same rooms, with the fonts and
+# Keyzone.pcx of the native build; its JavaScript optimizer finds its modules through
+# NODE_PATH. The CMake tree goes in $(WEB_BUILD)/cmake, the page's files beside it.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+
+$(WEB_BUILD)/cmake/CMakeCache.txt: | deps
+	$(EMSCRIPTEN_ENV) emcmake cmake -S web -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release \
+	    -DKEYZONE_NATIVE_BUILD=$(CURDIR)/$(BUILD) -DKEYZONE_PAGE_DIR=$(CURDIR)/$(WEB_BUILD)
+
+web: build $(WEB_BUILD)/cmake/CMakeCache.txt
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
+
+web-serve: web
+	@echo "Keyzone's page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
 
 # The libFuzzer targets, built with clang and both sanitizers. make fuzz runs each for
 # FUZZ_SECONDS on FUZZ_JOBS processes (or FUZZ_RUNS executions in all) and prints the
@@ -85,4 +106,4 @@ package: deps
 	cp $(PACKAGE_BUILD)/keyzone_*.deb .
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD)

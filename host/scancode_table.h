@@ -1,5 +1,5 @@
 // host/scancode_table.h: keys by their position (SDL scancodes, never keycodes) as the
-// scan-code set 1 bytes a PC keyboard sends for them.
+// scan-code set 1 bytes a PC keyboard sends for them, through the table both frontends share.
 #pragma once
 #include <SDL_keyboard.h>
 #include <SDL_scancode.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-enum class KeyAction { Press, Repeat, Release };
+#include "host/key_positions.h"
 
 // The bytes for one key event; empty for a key the PC keyboard does not have. mods is the
 // modifier state at the event (Print Screen and Pause send other bytes under modifiers).

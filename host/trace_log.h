@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "host/key_positions.h"
 #include "host/line_file.h"
-#include "host/scancode_table.h"
 #include "pc/result.h"
 #include "host/screen_state.h"
 

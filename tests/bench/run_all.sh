@@ -4,6 +4,7 @@
 # one that breaks fails the whole.
 set -u
 BUILD=${1:-build}
+WEB=${2:-build-web}
 HERE=$(dirname "$0")
 STATUS=0
 
@@ -26,6 +27,11 @@ run sh "$HERE/sim_speed.sh" "$BUILD"
 if [ -n "${FUZZ_BUILD:-}" ] && [ -x "$FUZZ_BUILD/tests/fuzz/pcx_fuzzer" ]; then
     run sh "$HERE/fuzz_speed.sh" "$FUZZ_BUILD"
 fi
+# The web page against the window, in one run. Its DevTools client is Debian's
+# python3-websocket, installed for Debian's python3, which may not be the first on PATH.
+WEB_PYTHON=python3
+python3 -c "import websocket" 2> /dev/null || { [ -x /usr/bin/python3 ] && WEB_PYTHON=/usr/bin/python3; }
+run "$WEB_PYTHON" "$HERE/web_bench.py" "$BUILD" "$WEB" --runs 3
 if [ -f "$HERE/soak.sh" ]; then
     run sh "$HERE/soak.sh" "$BUILD"
 fi

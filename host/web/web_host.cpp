@@ -1,0 +1,140 @@
+// host/web/web_host.cpp: events, time and presents of the web page.
+#include "host/web/web_host.h"
+
+#include <string>
+
+#include "host/screen_state.h"
+#include "host/web/screen_watch.h"
+#include "host/web/web_page.h"
+#include "pc/machine.h"
+
+namespace {
+
+// Lines of key bytes kept beside the picture: enough to read a key's whole story.
+constexpr std::size_t PanelLines = 12;
+constexpr double NsPerMs = 1e6;
+constexpr uint64_t IdleAfterNs = NsPerSecond;
+constexpr uint64_t KeysPanelLagFrames = 4;
+
+uint64_t MsToNs(double ms) { return ms <= 0 ? 0 : uint64_t(ms * NsPerMs); }
+
+}  // namespace
+
+WebHost::WebHost(TraceLog& trace) : trace_(trace), tally_(PanelLines) {}
+
+uint64_t WebHost::RealNs()
+{
+    const double now = PageNowMs();
+    if (originMs_ < 0) originMs_ = now;
+    return MsToNs(now - originMs_);
+}
+
+uint64_t WebHost::NowNs()
+{
+    lastNow_ = clock_.Now(RealNs());
+    return lastNow_;
+}
+
+void WebHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
+{
+    bool waited = false;
+    for (;;) {
+        if (TakeEvents(machine)) {
+            if (waited) clock_.Woke(deadlineNs, RealNs());
+            return;
+        }
+        const uint64_t real = RealNs();
+        if (waited) clock_.Woke(deadlineNs, real);
+        uint64_t now = clock_.Now(real);
+        now += clock_.CatchUp(now, deadlineNs);
+        if (now >= deadlineNs) return;
+        PageSleep(double(deadlineNs - now + Oversleep(real)) / NsPerMs);
+        waited = true;
+    }
+}
+
+// Every wake-up costs the browser a task of its own (a quarter of a millisecond of a core
+// in headless Chromium), and the program waits twice a frame, the second time for the
+// 1 ms retrace to end. So each sleep runs a retrace's length past its deadline: a late
+// wake-up counts as on time, and the wait that follows is served by the clock's catch-up,
+// without a timer. While no key has come for a second, nothing on the screen can change,
+// and a sleep runs on nearly to the clock's limit of one frame behind, which spares a
+// third of the wake-ups; the next key wakes the page at once, and the frames it owes are
+// caught up without waiting.
+uint64_t WebHost::Oversleep(uint64_t realNs) const
+{
+    const bool idle = realNs >= lastInputNs_ + IdleAfterNs;
+    return idle ? WakeClock::MaxLagNs - RetraceNs : RetraceNs;
+}
+
+bool WebHost::TakeEvents(Machine& machine)
+{
+    bool input = false;
+    for (PageEvent e = PageNextEvent(); e.kind != PageEventKind::None; e = PageNextEvent()) {
+        switch (e.kind) {
+        case PageEventKind::KeyDown:
+        case PageEventKind::KeyRepeat: {
+            const bool repeat = e.kind == PageEventKind::KeyRepeat;
+            SendKey(keyboard_.Down(e.code, repeat), repeat ? KeyAction::Repeat : KeyAction::Press, e.timeMs, machine);
+            break;
+        }
+        case PageEventKind::KeyUp: SendKey(keyboard_.Up(e.code), KeyAction::Release, e.timeMs, machine); break;
+        case PageEventKind::FocusLost:
+            for (const std::vector<uint8_t>& bytes : keyboard_.ReleaseAll())
+                SendKey(bytes, KeyAction::Release, e.timeMs, machine);
+            break;
+        case PageEventKind::Stop: machine.RequestStop(); break;
+        case PageEventKind::None: break;
+        }
+        input = true;
+    }
+    if (input) lastInputNs_ = RealNs();
+    return input;
+}
+
+void WebHost::SendKey(const std::vector<uint8_t>& bytes, KeyAction action, double timeMs, Machine& machine)
+{
+    if (bytes.empty()) return;
+    // Stamped by the page's handler: latency counts from the page's side.
+    if (trace_.IsOpen()) trace_.Key(MsToNs(timeMs), bytes, action);
+    for (uint8_t b : bytes) machine.SendKeyByte(b);
+    tally_.Take(bytes);
+    if (!keysStale_) keysStaleSince_ = machine.Frame();
+    keysStale_ = true;
+}
+
+void WebHost::ShowKeys()
+{
+    std::string lines;
+    for (const std::string& line : tally_.Lines()) lines += line + "\n";
+    PageShowKeys(lines, tally_.HeldNow(), tally_.MostHeld());
+    keysStale_ = false;
+}
+
+// Every change of the page costs the browser a frame of its own, so the key panel waits for
+// the canvas's next present, which a key's colour brings within a frame or two, and is
+// brought up to date alone only when none comes.
+void WebHost::FrameStarted(uint64_t frame, Machine& machine)
+{
+    if (FrameStartNs(frame + 1) <= lastNow_) return;
+    const bool present = !presented_ || !ShowsTheSame(shown_, machine);
+    if (present) Present(CaptureScreen(machine), frame);
+    if (keysStale_ && (present || frame >= keysStaleSince_ + KeysPanelLagFrames)) ShowKeys();
+}
+
+void WebHost::PresentLast(const Machine& machine)
+{
+    if (!presented_ || !ShowsTheSame(shown_, machine)) Present(CaptureScreen(machine), machine.Frame());
+    if (keysStale_) ShowKeys();
+}
+
+void WebHost::Present(ScreenState s, uint64_t frame)
+{
+    const DirtyRect changed = canvas_.Update(s);
+    // A change of value that no pixel shows (a DAC entry no pixel uses) leaves the canvas
+    // as it is.
+    if (!changed.Empty()) PageShowPicture(canvas_.Rgba().data(), canvas_.Width(), canvas_.Height(), changed, frame);
+    if (trace_.IsOpen()) trace_.Presented(MsToNs(PageNowMs()), s);
+    shown_ = std::move(s);
+    presented_ = true;
+}

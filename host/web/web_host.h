@@ -1,0 +1,55 @@
+// host/web/web_host.h: the page's side of the machine: real time with the window's rule
+// for late wake-ups, sleeps that yield to the browser and end early for the page's key
+// events, a present at frame starts when the picture changed, and the key bytes with their
+// tally for the panel beside the picture.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "host/key_positions.h"
+#include "host/key_tally.h"
+#include "host/screen_state.h"
+#include "host/trace_log.h"
+#include "host/wait_step.h"
+#include "host/web/canvas_picture.h"
+#include "host/web/dom_keys.h"
+#include "pc/host.h"
+
+class WebHost : public Host {
+public:
+    explicit WebHost(TraceLog& trace);
+
+    // Real time counts from the program's first look at the clock, so that start-up, which
+    // takes no time on a PC of its day, does not skip frames here either.
+    uint64_t NowNs() override;
+    void WaitUntil(uint64_t deadlineNs, Machine& machine) override;
+    // Several frame starts can pass at once after a long busy stretch: only the newest is
+    // presented.
+    void FrameStarted(uint64_t frame, Machine& machine) override;
+
+    // After the run: the screen as the program left it, if it changed since the last present.
+    void PresentLast(const Machine& machine);
+
+private:
+    uint64_t RealNs();
+    uint64_t Oversleep(uint64_t realNs) const;
+    bool TakeEvents(Machine& machine);  // true when the machine got input or a stop
+    void SendKey(const std::vector<uint8_t>& bytes, KeyAction action, double timeMs, Machine& machine);
+    void Present(ScreenState s, uint64_t frame);
+    void ShowKeys();
+
+    TraceLog& trace_;
+    WakeClock clock_;
+    DomKeyboard keyboard_;
+    KeyTally tally_;
+    bool keysStale_ = false;        // the panel does not show the tally's last change yet
+    uint64_t keysStaleSince_ = 0;   // the frame of that change
+    double originMs_ = -1;
+    uint64_t lastNow_ = 0;      // what the machine last read from NowNs
+    uint64_t lastInputNs_ = 0;  // real time of the last page event
+    // What the canvas shows: presented only when the display changed value since, as the
+    // window presents. Nothing else ever draws over the canvas.
+    ScreenState shown_;
+    bool presented_ = false;
+    CanvasPicture canvas_;
+};

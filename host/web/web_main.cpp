@@ -1,0 +1,74 @@
+// host/web/web_main.cpp: the program on the web page. The page calls keyzone_run for each
+// run; the call suspends itself in the program's sleeps, so the page gets it back as a
+// promise that settles when the run has ended, and has been told how before that.
+#include <emscripten.h>
+
+#include <string>
+#include <string_view>
+
+#include "app/program.h"
+#include "host/run_end.h"
+#include "host/screen_state.h"
+#include "host/text_screen.h"
+#include "host/trace_log.h"
+#include "host/web/web_host.h"
+#include "host/web/web_page.h"
+#include "pc/machine.h"
+
+namespace {
+
+// DOS sees this folder of the page's file system as drive C:; the build puts the keyboard
+// picture there, and a picture the user gives the page replaces it.
+constexpr const char* DriveC = "/c";
+
+const char* EndName(EndKind kind)
+{
+    switch (kind) {
+    case EndKind::Exit: return "exit";
+    case EndKind::RunTimeError: return "run-time-error";
+    case EndKind::Stopped: return "stopped";
+    case EndKind::Fault: return "fault";
+    }
+    return "fault";
+}
+
+// profiles: the URL's machine profiles, one a line, applied in order.
+Result<MachineProfile> ProfileOf(std::string_view profiles)
+{
+    MachineProfile profile;
+    profile.directory = DriveC;
+    while (!profiles.empty()) {
+        const std::size_t end = profiles.find('\n');
+        const std::string_view entry = profiles.substr(0, end);
+        profiles = end == std::string_view::npos ? std::string_view{} : profiles.substr(end + 1);
+        Status applied = ApplyProfileText(profile, entry);
+        if (!applied) return Fail(applied.error());
+    }
+    return profile;
+}
+
+}  // namespace
+
+// Runs the program once; returns its exit status as keyzone would give it.
+extern "C" EMSCRIPTEN_KEEPALIVE int keyzone_run(const char* profiles)
+{
+    // Read before the program first sleeps: the page's copy of the text lives only so long.
+    Result<MachineProfile> profile = ProfileOf(profiles ? profiles : "");
+    if (!profile) {
+        PageBadProfile(profile.error());
+        return UsageStatus;
+    }
+    TraceLog trace;
+    const std::string tracePath = PageTracePath();
+    if (!tracePath.empty()) (void)trace.Open(tracePath);
+
+    PageStarting(profile->biosFlags);
+    WebHost host(trace);
+    Machine machine(*profile, host);
+    const ProgramEnd end = machine.Run(KeyzoneProgram());
+    host.PresentLast(machine);
+    const ScreenState last = CaptureScreen(machine);
+    const std::string text = ProgramEnded(end) && !last.Graphics() ? TextScreenForTerminal(last.shown, false) : "";
+    PageEnded(EndName(end.kind), end.code, end.message, text);
+    return ExitStatusOf(end, 0);
+}

@@ -1,0 +1,95 @@
+// host/web/web_page.cpp: the calls into the page's script (web/keyzone-page.js), which
+// the module is handed as Module.page. Event kinds are numbered alike on both sides.
+#include "host/web/web_page.h"
+
+#include <emscripten.h>
+
+#include <vector>
+
+// clang-format off
+EM_JS(double, keyzone_js_now, (), { return performance.now(); });
+
+EM_ASYNC_JS(void, keyzone_js_sleep, (double ms), { await Module.page.sleep(ms); });
+
+EM_JS(int, keyzone_js_next_event, (char* code, int size, double* timeMs), {
+    const e = Module.page.takeEvent();
+    if (!e) return 0;
+    stringToUTF8(e.code || "", code, size);
+    HEAPF64[timeMs >> 3] = e.time;
+    return e.kind;
+});
+
+EM_JS(void, keyzone_js_show_picture, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h,
+                                      double frame), {
+    Module.page.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, [x, y, w, h], frame);
+});
+
+EM_JS(void, keyzone_js_show_keys, (const char* lines, int heldNow, int mostHeld), {
+    Module.page.showKeys(UTF8ToString(lines), heldNow, mostHeld);
+});
+
+EM_JS(void, keyzone_js_bad_profile, (const char* why), { Module.page.badProfile(UTF8ToString(why)); });
+
+EM_JS(void, keyzone_js_starting, (int biosFlags), { Module.page.starting(biosFlags); });
+
+EM_JS(void, keyzone_js_ended, (const char* kind, int code, const char* message, const char* text), {
+    Module.page.ended(UTF8ToString(kind), code, UTF8ToString(message), UTF8ToString(text));
+});
+
+EM_JS(int, keyzone_js_trace_path, (char* path, int size), {
+    const p = Module.page.tracePath || "";
+    stringToUTF8(p, path, size);
+    return lengthBytesUTF8(p);
+});
+// clang-format on
+
+namespace {
+
+// The longest KeyboardEvent.code is some twenty characters; a longer one names no PC key.
+constexpr int CodeBytes = 40;
+
+}  // namespace
+
+double PageNowMs() { return keyzone_js_now(); }
+
+void PageSleep(double ms) { keyzone_js_sleep(ms); }
+
+PageEvent PageNextEvent()
+{
+    char code[CodeBytes] = {};
+    double timeMs = 0;
+    const int kind = keyzone_js_next_event(code, CodeBytes, &timeMs);
+    PageEvent e;
+    if (kind < int(PageEventKind::None) || kind > int(PageEventKind::Stop)) return e;
+    e.kind = PageEventKind(kind);
+    e.code = code;
+    e.timeMs = timeMs;
+    return e;
+}
+
+void PageShowPicture(const uint8_t* rgba, int width, int height, const DirtyRect& changed, uint64_t frame)
+{
+    keyzone_js_show_picture(rgba, width, height, changed.x, changed.y, changed.w, changed.h, double(frame));
+}
+
+void PageShowKeys(const std::string& lines, std::size_t heldNow, std::size_t mostHeld)
+{
+    keyzone_js_show_keys(lines.c_str(), int(heldNow), int(mostHeld));
+}
+
+void PageBadProfile(const std::string& why) { keyzone_js_bad_profile(why.c_str()); }
+
+void PageStarting(uint8_t biosFlags) { keyzone_js_starting(biosFlags); }
+
+void PageEnded(const char* kind, int code, const std::string& message, const std::string& textScreen)
+{
+    keyzone_js_ended(kind, code, message.c_str(), textScreen.c_str());
+}
+
+std::string PageTracePath()
+{
+    std::vector<char> path(256);
+    const int length = keyzone_js_trace_path(path.data(), int(path.size()));
+    if (length <= 0 || std::size_t(length) >= path.size()) return {};
+    return std::string(path.data(), std::size_t(length));
+}
