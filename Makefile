@@ -12,7 +12,7 @@ JOBS       ?= $(shell nproc)
 PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config zlib1g-dev \
             libsdl2-dev libx11-dev libxtst-dev libpng-dev libgtest-dev console-data \
             libfreetype-dev xfonts-base xvfb xauth xdotool imagemagick netpbm python3 bc \
-            desktop-file-utils appstream lintian dpkg-dev \
+            desktop-file-utils appstream lintian dpkg-dev nlohmann-json3-dev \
             emscripten chromium python3-websocket
 
 # The tests and warnings as errors are off in a plain CMake build, so that a user's or a

@@ -13,3 +13,7 @@ constexpr int16_t CharLineY = 168;
 constexpr int16_t CodeX = 104;
 constexpr int16_t GlyphX = 160;
 constexpr int16_t TextHeight = 8, CharWidth = 8;
+// "TAMPON PLEIN", twelve characters centred on the screen's middle row, drawn in LabelInk
+// on OverrunPaper while the keyboard reports an overrun.
+constexpr int16_t OverrunX = 112, OverrunY = 96;
+constexpr int16_t OverrunChars = 12;

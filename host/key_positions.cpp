@@ -112,6 +112,18 @@ const KeyPosition* KeyPositionOfCode(std::string_view code)
     return nullptr;
 }
 
+uint8_t ScanIndexOf(const KeyPosition& key)
+{
+    constexpr uint8_t PauseIndex = 100, PrintScreenIndex = 0x37 | BreakBit;
+    switch (key.rule) {
+    case KeyRule::PrintScreen:
+    case KeyRule::SysRq: return PrintScreenIndex;
+    case KeyRule::Pause: return PauseIndex;
+    case KeyRule::Plain: break;
+    }
+    return key.extended ? uint8_t(key.make | BreakBit) : key.make;
+}
+
 std::vector<uint8_t> KeyPositionBytes(const KeyPosition& key, KeyAction action, KeyModifiers mods)
 {
     switch (key.rule) {

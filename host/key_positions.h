@@ -37,6 +37,10 @@ std::span<const KeyPosition> KeyPositions();
 const KeyPosition* KeyPositionOfUsage(uint16_t usage);
 const KeyPosition* KeyPositionOfCode(std::string_view code);
 
+// The key's index on the viewer's keyboard (its make code, plus 128 behind E0h; 100 for
+// Pause), the palette entry it is painted in. SysRq is the Print Screen key.
+uint8_t ScanIndexOf(const KeyPosition& key);
+
 // The bytes for one key event. E0-prefixed keys come without the fake shifts real
 // keyboards wrap around some of them: the driver ignores those anyway.
 std::vector<uint8_t> KeyPositionBytes(const KeyPosition& key, KeyAction action, KeyModifiers mods);

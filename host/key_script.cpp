@@ -100,8 +100,11 @@ void KeyScriptReader::TakeComment(std::string_view comment)
     if (auto v = value("# keyzone-version ")) recording_.version = std::move(v);
     else if (auto p = value("# keyzone-picture ")) recording_.picture = std::move(p);
     else if (auto m = value("# keyzone-machine ")) recording_.machine = std::move(m);
-    else if (auto b = value("# keyzone-busy "))
+    else if (auto b = value("# keyzone-busy ")) {
         if (const auto frame = ParseDecimal(*b, MaxFrame)) recording_.busyFrames.push_back(*frame);
+    } else if (auto e = value("# keyzone-end ")) {
+        if (const auto frame = ParseDecimal(*e, MaxFrame - 1)) recording_.endFrame = frame;
+    }
 }
 
 Status KeyScriptReader::Feed(std::string_view piece)

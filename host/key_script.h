@@ -35,6 +35,7 @@ struct RecordingHeader {
     std::optional<std::string> picture;       // "# keyzone-picture crc32:XXXXXXXX" or "none"
     std::optional<std::string> machine;       // "# keyzone-machine KEY=VALUE,..."
     std::vector<uint64_t> busyFrames;         // "# keyzone-busy FRAME"
+    std::optional<uint64_t> endFrame;         // "# keyzone-end FRAME": the frame the run ended in
     friend bool operator==(const RecordingHeader&, const RecordingHeader&) = default;
 };
 

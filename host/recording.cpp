@@ -36,6 +36,7 @@ std::vector<std::string> RecordingHeaderLines(const MachineProfile& profile, con
     return {
         "# keyzone recording: keyzone-sim --keys FILE plays it back",
         "# lines: FRAME [@WAIT] HH ... (the wait of the frame in which the program took the bytes)",
+        "# keyzone-end FRAME closes it: the frame the run ended in",
         "# keyzone-version " + std::string(KeyzoneVersion()),
         "# keyzone-picture " + PictureChecksum(drive),
         "# keyzone-machine " + ProfileText(profile),
@@ -56,12 +57,9 @@ std::vector<std::string> ReplayWarnings(const RecordingHeader& recording, const 
     return warnings;
 }
 
-Status Recorder::Open(const std::string& path, const std::vector<std::string>& header)
+void Recorder::Header(const std::vector<std::string>& lines)
 {
-    Status opened = file_.Open(path);
-    if (!opened) return opened;
-    for (const std::string& line : header) file_.WriteLine(line);
-    return {};
+    for (const std::string& line : lines) file_.WriteLine(line);
 }
 
 void Recorder::WriteLine()
@@ -86,6 +84,7 @@ void Recorder::WriteLine()
 void Recorder::FrameStarted(uint64_t frame)
 {
     WriteLine();
+    started_ = true;
     frame_ = frame;
     wait_ = 0;
     inRetrace_ = false;
@@ -114,6 +113,10 @@ void Recorder::Taken(uint8_t b)
 
 Status Recorder::Close()
 {
+    if (!file_.IsOpen()) return {};
     WriteLine();
+    // The last frame that began is the one the run ended in, as a replay counts frames: a
+    // frame start the program was busy across in the window would have come in a wait.
+    if (started_) file_.WriteLine("# keyzone-end " + std::to_string(frame_));
     return file_.Close();
 }

@@ -25,8 +25,10 @@ std::vector<std::string> ReplayWarnings(const RecordingHeader& recording, const 
 
 class Recorder {
 public:
-    // Writes the header; fails with why the file cannot be written.
-    Status Open(const std::string& path, const std::vector<std::string>& header);
+    // Fails with why the file cannot be written. The header follows once the machine it
+    // describes is known.
+    Status Open(const std::string& path) { return file_.Open(path); }
+    void Header(const std::vector<std::string>& lines);
     bool IsOpen() const { return file_.IsOpen(); }
 
     // The program's waits as the machine counts them, in order.
@@ -35,7 +37,8 @@ public:
     void BusyAcrossFrameStart(uint64_t frame);
     // A byte the program took, in the wait it is in or left last.
     void Taken(uint8_t b);
-    // The last line written; fails with the first write that failed.
+    // The last line written, then the frame the run ended in; fails with the first write
+    // that failed. Nothing when it was never opened.
     Status Close();
 
 private:
@@ -45,5 +48,6 @@ private:
     uint64_t frame_ = 0;
     uint32_t wait_ = 0;
     bool inRetrace_ = false;
+    bool started_ = false;  // a frame has begun
     std::vector<uint8_t> pending_;  // taken in this wait, not written yet
 };

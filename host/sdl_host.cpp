@@ -36,8 +36,8 @@ void CatchStopSignals()
 
 int CaughtStopSignal() { return SignalSeen; }
 
-SdlHost::SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace, const X11Wait& x11)
-    : presenter_(presenter), keyLog_(keyLog), trace_(trace), x11_(x11), start_(std::chrono::steady_clock::now())
+SdlHost::SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace, const X11Wait& x11, RunWatch& watch)
+    : presenter_(presenter), keyLog_(keyLog), trace_(trace), x11_(x11), watch_(watch), start_(std::chrono::steady_clock::now())
 {
 }
 
@@ -48,12 +48,16 @@ uint64_t SdlHost::RealNs() const
 
 uint64_t SdlHost::NowNs()
 {
-    lastNow_ = clock_.Now(RealNs());
+    lastNow_ = started_ ? clock_.Now(RealNs()) : 0;
     return lastNow_;
 }
 
 void SdlHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
 {
+    if (!started_) {
+        start_ = std::chrono::steady_clock::now();
+        started_ = true;
+    }
     bool waited = false;
     for (;;) {
         if (SignalSeen && !stopSignal_) {
@@ -108,12 +112,23 @@ bool SdlHost::WaitWithSdl(uint64_t leftNs, Machine& machine)
 
 void SdlHost::FrameStarted(uint64_t frame, Machine& machine)
 {
+    // Every frame counts for the outputs, even one that only passed by during a stall.
+    watch_.FrameStarted(frame, machine);
     if (FrameStartNs(frame + 1) <= lastNow_) return;
     if (!gate_.Due(machine)) return;
     presenter_.Show(gate_.Current());
     if (trace_.IsOpen()) trace_.Presented(MonotonicNs(), gate_.Current());
     gate_.Presented();
 }
+
+void SdlHost::WaitStarted(uint64_t frame, uint32_t wait, bool inRetrace, Machine&)
+{
+    watch_.WaitStarted(frame, wait, inRetrace);
+}
+
+void SdlHost::BusyAcrossFrameStart(uint64_t frame, Machine&) { watch_.BusyAcrossFrameStart(frame); }
+
+void SdlHost::KeyByteTaken(uint8_t b, Machine&) { watch_.KeyByteTaken(b); }
 
 void SdlHost::SendKey(SDL_Scancode key, KeyAction action, uint16_t mods, Machine& machine)
 {
@@ -122,6 +137,7 @@ void SdlHost::SendKey(SDL_Scancode key, KeyAction action, uint16_t mods, Machine
     if (trace_.IsOpen() && !bytes.empty()) trace_.Key(MonotonicNs(), bytes, action);
     for (uint8_t b : bytes) machine.SendKeyByte(b);
     keyLog_.Write(bytes);
+    if (const KeyPosition* position = KeyPositionOfUsage(uint16_t(key))) watch_.KeyEvent(RunNs(), *position, action, bytes.size());
 }
 
 bool SdlHost::Handle(const SDL_Event& e, Machine& machine)

@@ -10,6 +10,7 @@
 #include "host/key_log.h"
 #include "host/present_gate.h"
 #include "host/presenter.h"
+#include "host/run_watch.h"
 #include "host/scancode_table.h"
 #include "host/trace_log.h"
 #include "host/wait_step.h"
@@ -25,8 +26,10 @@ int CaughtStopSignal();
 class SdlHost : public Host {
 public:
     // x11 may be unusable (another video driver): SDL's own waits are taken then.
-    SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace, const X11Wait& x11);
+    SdlHost(Presenter& presenter, KeyLog& keyLog, TraceLog& trace, const X11Wait& x11, RunWatch& watch);
 
+    // The machine's clock starts at the program's first wait, as keyzone-sim's does: the
+    // start-up, the picture's decoding included, takes no frames.
     uint64_t NowNs() override;
     // Waits for SDL events up to the deadline; returns early once an event gave the
     // machine key bytes or a stop.
@@ -34,6 +37,12 @@ public:
     // Several frame starts can pass at once after a long busy stretch: only the newest is
     // presented.
     void FrameStarted(uint64_t frame, Machine& machine) override;
+    void WaitStarted(uint64_t frame, uint32_t wait, bool inRetrace, Machine& machine) override;
+    void BusyAcrossFrameStart(uint64_t frame, Machine& machine) override;
+    void KeyByteTaken(uint8_t b, Machine& machine) override;
+
+    // Real time since the clock started; 0 before.
+    uint64_t RunNs() const { return started_ ? RealNs() : 0; }
 
     // The signal that stopped the run, or 0.
     int StopSignal() const { return stopSignal_; }
@@ -52,9 +61,11 @@ private:
     KeyLog& keyLog_;
     TraceLog& trace_;
     const X11Wait& x11_;
+    RunWatch& watch_;
     PresentGate gate_;
     uint64_t lastPumpNs_ = 0;
     std::chrono::steady_clock::time_point start_;
+    bool started_ = false;
     WakeClock clock_;
     uint64_t lastNow_ = 0;   // what the machine last read from NowNs
     int stopSignal_ = 0;

@@ -3,14 +3,14 @@
 
 #include "pc/machine.h"
 
-SimHost::SimHost(std::vector<KeyScriptLine> script, uint64_t stopFrame, std::set<uint64_t> snapshotFrames)
-    : script_(std::move(script)), stopFrame_(stopFrame), snapshotFrames_(std::move(snapshotFrames))
+SimHost::SimHost(std::vector<KeyScriptLine> script, uint64_t stopFrame, SnapshotKeeper& snapshots)
+    : script_(std::move(script)), stopFrame_(stopFrame), snapshots_(snapshots)
 {
 }
 
 void SimHost::FrameStarted(uint64_t frame, Machine& machine)
 {
-    if (snapshotFrames_.count(frame)) snapshots_[frame] = CaptureScreen(machine);
+    snapshots_.FrameStarted(frame, machine);
     if (frame >= stopFrame_) {
         machine.RequestStop();
         return;

@@ -2,17 +2,15 @@
 // frame by frame, the screen kept at the frames asked for, and the stop at the last frame.
 #pragma once
 #include <cstdint>
-#include <map>
-#include <set>
 #include <vector>
 
 #include "host/key_script.h"
-#include "host/screen_state.h"
+#include "host/snapshots.h"
 #include "pc/host.h"
 
 class SimHost : public VirtualHost {
 public:
-    SimHost(std::vector<KeyScriptLine> script, uint64_t stopFrame, std::set<uint64_t> snapshotFrames);
+    SimHost(std::vector<KeyScriptLine> script, uint64_t stopFrame, SnapshotKeeper& snapshots);
 
     // The start of a frame is the end of the last one's retrace: what the screen holds
     // now is that frame's picture; only then does the frame's part of the script go out,
@@ -22,8 +20,6 @@ public:
     // the window hands each byte over in the wait in which the program took it there.
     void WaitStarted(uint64_t frame, uint32_t wait, bool inRetrace, Machine& machine) override;
 
-    const std::map<uint64_t, ScreenState>& Snapshots() const { return snapshots_; }
-
 private:
     // Every line due by that wait of that frame.
     void Release(uint64_t frame, uint32_t wait, Machine& machine);
@@ -31,6 +27,5 @@ private:
     std::vector<KeyScriptLine> script_;
     std::size_t nextLine_ = 0;
     uint64_t stopFrame_;
-    std::set<uint64_t> snapshotFrames_;
-    std::map<uint64_t, ScreenState> snapshots_;
+    SnapshotKeeper& snapshots_;
 };

@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <set>
 
 #include "host/final_state_json.h"
 #include "host/key_script.h"
@@ -15,7 +14,7 @@
 #include "host/screen_state.h"
 #include "host/sim_host.h"
 #include "host/sim_options.h"
-#include "host/snapshot_png.h"
+#include "host/snapshots.h"
 #include "host/text_screen.h"
 #include "pc/machine.h"
 
@@ -42,16 +41,9 @@ std::vector<NamedFile> NamedFiles(const SimOptions& options)
 
 // Writes every output the options ask for, each whole or said to have failed; false when
 // any could not be written.
-bool WriteOutputs(const SimOptions& options, const SimHost& host, const Machine& machine, const ProgramEnd& end)
+bool WriteOutputs(const SimOptions& options, const SnapshotKeeper& snapshots, const Machine& machine, const ProgramEnd& end)
 {
-    std::vector<Status> written;
-    const ScreenState last = CaptureScreen(machine);
-    for (const SnapshotRequest& request : options.snapshots) {
-        const auto kept = host.Snapshots().find(request.frame);
-        // A frame that began after the program ended shows the screen as it was left.
-        const ScreenState& s = kept != host.Snapshots().end() ? kept->second : last;
-        written.push_back(WriteSnapshotPng(request.file, s));
-    }
+    std::vector<Status> written = snapshots.Write(options.snapshots, CaptureScreen(machine));
     if (options.finalStateFile) {
         const std::string json = FinalStateJson(machine, end);
         written.push_back(WriteWholeFile(*options.finalStateFile, json.data(), json.size()));
@@ -102,9 +94,12 @@ int Simulate(int argc, char** argv, const Program& program, const MachineMaker& 
     for (const std::string& warning : ReplayWarnings(script.recording, profile.directory))
         std::fprintf(stderr, "%s: %s\n", Tool, warning.c_str());
 
-    std::set<uint64_t> snapshotFrames;
-    for (const SnapshotRequest& request : options.snapshots) snapshotFrames.insert(request.frame);
-    SimHost host(std::move(script.lines), options.stopFrame, std::move(snapshotFrames));
+    const uint64_t stopFrame = options.stopFrame ? *options.stopFrame : StopFrameFor(script);
+    Status within = CheckSnapshotFrames(options.snapshots, stopFrame);
+    if (!within) return Usage(within.error());
+
+    SnapshotKeeper snapshots(options.snapshots);
+    SimHost host(std::move(script.lines), stopFrame, snapshots);
     const std::unique_ptr<Machine> built =
         makeMachine ? makeMachine(profile, host) : std::make_unique<Machine>(profile, host);
     Machine& machine = *built;
@@ -120,7 +115,7 @@ int Simulate(int argc, char** argv, const Program& program, const MachineMaker& 
             outputsWritten = false;
         }
     }
-    if (!WriteOutputs(options, host, machine, end)) outputsWritten = false;
+    if (!WriteOutputs(options, snapshots, machine, end)) outputsWritten = false;
     if (!outputsWritten) return HostFailureStatus;
     return ExitStatusOf(end, StoppedStatus);
 }

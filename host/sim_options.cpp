@@ -1,21 +1,15 @@
 // host/sim_options.cpp: keyzone-sim's options, every one checked before the run.
 #include "host/sim_options.h"
 
+#include <algorithm>
+
 #include "host/key_script.h"
 #include "host/options.h"
+#include "host/snapshots.h"
+#include "pc/host.h"
 #include "pc/input_text.h"
 
 namespace {
-
-Result<SnapshotRequest> ParseSnapshot(const std::string& value)
-{
-    const std::size_t colon = value.find(':');
-    const auto frame = colon == std::string::npos ? std::nullopt : ParseDecimal(std::string_view(value).substr(0, colon), MaxFrame);
-    if (!frame) return Fail("--snapshot " + Quoted(value) + ": expected FRAME:FILE with a decimal frame");
-    SnapshotRequest request{*frame, value.substr(colon + 1)};
-    if (request.file.empty()) return Fail("--snapshot " + Quoted(value) + ": no file name after the colon");
-    return request;
-}
 
 std::vector<OptionRule> SimRules(SimOptions& out)
 {
@@ -31,7 +25,8 @@ std::vector<OptionRule> SimRules(SimOptions& out)
              out.stopFrame = *frame;
              return {};
          },
-         {}, "N", "stop at the start of frame N, 70 a second (default 3000)"},
+         {}, "N", "stop at the start of frame N, 70 a second (default 3000, or where a\n"
+         "recording's run ended)"},
         {{"--snapshot"},
          [&](const std::string& v) -> Status {
              Result<SnapshotRequest> request = ParseSnapshot(v);
@@ -56,11 +51,29 @@ Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args)
     SimOptions out;
     Status parsed = ParseOptions(args, SimRules(out));
     if (!parsed) return Fail(parsed.error());
-    for (const SnapshotRequest& s : out.snapshots)
-        if (s.frame > out.stopFrame)
-            return Fail("--snapshot " + Quoted(std::to_string(s.frame) + ":" + s.file) + ": the run stops at frame " +
-                        std::to_string(out.stopFrame));
+    // A key script's own stop is known once it has been read.
+    if (out.stopFrame || !out.keysFile) {
+        Status within = CheckSnapshotFrames(out.snapshots, out.stopFrame.value_or(DefaultStopFrame));
+        if (!within) return Fail(within.error());
+    }
     return out;
+}
+
+uint64_t StopFrameFor(const KeyScript& script)
+{
+    const RecordingHeader& recording = script.recording;
+    if (recording.endFrame) return *recording.endFrame + 1;
+    if (!recording.version || script.lines.empty()) return DefaultStopFrame;
+    return std::max(DefaultStopFrame, std::min(MaxFrame, script.lines.back().frame + FramesPerSecond));
+}
+
+Status CheckSnapshotFrames(const std::vector<SnapshotRequest>& snapshots, uint64_t stopFrame)
+{
+    for (const SnapshotRequest& s : snapshots)
+        if (s.frame > stopFrame)
+            return Fail("--snapshot " + Quoted(std::to_string(s.frame) + ":" + s.file) + ": the run stops at frame " +
+                        std::to_string(stopFrame));
+    return {};
 }
 
 std::string SimHelp()

@@ -14,17 +14,22 @@
 
 #include "host/display_loss.h"
 #include "host/drive.h"
+#include "host/final_state_json.h"
 #include "host/hold.h"
 #include "host/key_log.h"
 #include "host/options.h"
 #include "host/output_files.h"
 #include "host/presenter.h"
+#include "host/recording.h"
 #include "host/renderer_choice.h"
 #include "host/run_end.h"
+#include "host/run_watch.h"
 #include "host/scancode_table.h"
 #include "host/screen_state.h"
 #include "host/sdl_handles.h"
 #include "host/sdl_host.h"
+#include "host/snapshots.h"
+#include "host/tester_report.h"
 #include "host/text_screen.h"
 #include "host/trace_log.h"
 #include "host/window_options.h"
@@ -33,6 +38,8 @@
 namespace {
 
 constexpr const char* Tool = "keyzone";
+// --report - prints the summary instead of writing a file.
+constexpr const char* StandardOutputName = "-";
 // The file the viewer opens on drive C:, which tells a folder that can be its drive.
 constexpr const char* PictureName = "Keyzone.pcx";
 constexpr const char* Title = "Keyzone";
@@ -63,6 +70,10 @@ struct Setup {
     std::string drive;
     KeyLog keyLog;
     TraceLog trace;
+    Recorder recorder;
+    std::unique_ptr<TesterReport> report;  // with --report
+    // The run's host while it runs: the report's clock if the display goes.
+    const SdlHost* liveHost = nullptr;
 };
 
 Result<std::unique_ptr<Setup>> CheckCommandLine(int argc, char** argv)
@@ -78,11 +89,21 @@ Result<std::unique_ptr<Setup>> CheckCommandLine(int argc, char** argv)
         Status applied = ApplyProfileText(checked, entry);
         if (!applied) return Fail(applied.error());
     }
+    const WindowOptions& o = setup->options;
     std::vector<NamedFile> files;
-    if (setup->options.keyLogFile) files.push_back({"--key-log", *setup->options.keyLogFile});
-    if (setup->options.traceFile) files.push_back({"--trace", *setup->options.traceFile});
+    if (o.keyLogFile) files.push_back({"--key-log", *o.keyLogFile});
+    if (o.traceFile) files.push_back({"--trace", *o.traceFile});
+    if (o.recordFile) files.push_back({"--record", *o.recordFile});
+    for (const SnapshotRequest& request : o.snapshots) files.push_back({"--snapshot", request.file});
+    if (o.finalStateFile) files.push_back({"--final-state", *o.finalStateFile});
+    if (o.reportFile && *o.reportFile != StandardOutputName) files.push_back({"--report", *o.reportFile});
     Status distinct = CheckDistinctFiles(files);
     if (!distinct) return Fail(distinct.error());
+    if (o.reportFile) setup->report = std::make_unique<TesterReport>(o.chatterMs);
+    if (o.recordFile) {
+        Status opened = setup->recorder.Open(*o.recordFile);
+        if (!opened) return Fail(opened.error());
+    }
     if (setup->options.keyLogFile) {
         Status opened = setup->keyLog.Open(*setup->options.keyLogFile);
         if (!opened) return Fail(opened.error());
@@ -190,17 +211,29 @@ struct RunResult {
     ProgramEnd end;
     ScreenState screen;
     int stopSignal = 0;
+    uint64_t lengthNs = 0;         // from the program's first wait to its end
+    std::string finalState;        // with --final-state: the JSON, taken before the machine goes
+    std::vector<Status> snapshots;  // with --snapshot: one per request
 };
 
 RunResult RunInWindow(Display& display, const X11Wait& x11, Setup& setup, const MachineProfile& profile,
                       const Program& program)
 {
+    const WindowOptions& options = setup.options;
+    SnapshotKeeper snapshots(options.snapshots);
+    RunWatch watch(setup.recorder.IsOpen() ? &setup.recorder : nullptr, options.snapshots.empty() ? nullptr : &snapshots,
+                   setup.report.get());
     Presenter presenter(display.renderer.get());
-    SdlHost host(presenter, setup.keyLog, setup.trace, x11);
+    SdlHost host(presenter, setup.keyLog, setup.trace, x11, watch);
+    setup.liveHost = &host;
     Machine machine(profile, host);
-    RunResult result{machine.Run(program), {}, 0};
+    RunResult result{machine.Run(program), {}, 0, 0, {}, {}};
+    result.lengthNs = host.RunNs();
+    setup.liveHost = nullptr;
     result.screen = CaptureScreen(machine);
     result.stopSignal = host.StopSignal();
+    if (options.finalStateFile) result.finalState = FinalStateJson(machine, result.end);
+    result.snapshots = snapshots.Write(options.snapshots, result.screen);
     return result;
 }
 
@@ -208,12 +241,73 @@ RunResult RunInWindow(Display& display, const X11Wait& x11, Setup& setup, const 
 bool CloseOutputs(Setup& setup)
 {
     bool ok = true;
-    for (Status closed : {setup.keyLog.Close(), setup.trace.Close()}) {
+    for (Status closed : {setup.keyLog.Close(), setup.trace.Close(), setup.recorder.Close()}) {
         if (closed) continue;
         std::fprintf(stderr, "%s: %s\n", Tool, closed.error().c_str());
         ok = false;
     }
     return ok;
+}
+
+// The signals that stop a run.
+const char* SignalName(int signal)
+{
+    switch (signal) {
+    case SIGINT: return "SIGINT (Ctrl+C)";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+    }
+}
+
+ReportedEnd EndOfRun(const RunResult& result, int status)
+{
+    const ProgramEnd& end = result.end;
+    switch (end.kind) {
+    case EndKind::Exit: return {"exit", "the program exited with code " + std::to_string(end.code), status};
+    case EndKind::RunTimeError: return {"run-time-error", end.message, status};
+    case EndKind::Fault: return {"fault", "a platform fault: " + end.message, status};
+    case EndKind::Stopped: break;
+    }
+    if (result.stopSignal) return {"signal", std::string("ended by ") + SignalName(result.stopSignal), status};
+    return {"window-closed", "the window was closed", status};
+}
+
+// The report where --report asked: the summary on stdout, or the JSON in its file. False
+// when it could not be written; the line says so.
+bool WriteReport(const Setup& setup, uint64_t lengthNs, const ReportedEnd& end)
+{
+    if (!setup.report) return true;
+    const std::string& file = *setup.options.reportFile;
+    Status written = file == StandardOutputName
+                         ? WriteStandardOutput(setup.report->Summary(lengthNs, end))
+                         : [&] {
+                               const std::string json = setup.report->Json(lengthNs, end);
+                               return WriteWholeFile(file, json.data(), json.size());
+                           }();
+    if (!written) std::fprintf(stderr, "%s: %s\n", Tool, written.error().c_str());
+    return bool(written);
+}
+
+// The outputs of the run itself: its final state and snapshots; false when any failed.
+bool WriteRunOutputs(const Setup& setup, const RunResult& result)
+{
+    std::vector<Status> written = result.snapshots;
+    if (setup.options.finalStateFile)
+        written.push_back(WriteWholeFile(*setup.options.finalStateFile, result.finalState.data(), result.finalState.size()));
+    bool ok = true;
+    for (const Status& w : written) {
+        if (w) continue;
+        std::fprintf(stderr, "%s: %s\n", Tool, w.error().c_str());
+        ok = false;
+    }
+    return ok;
+}
+
+// The status of a run whose outputs were all written.
+int RunStatus(const RunResult& result)
+{
+    return ExitStatusOf(result.end, result.stopSignal ? SignalStatusBase + result.stopSignal : 0);
 }
 
 // False when standard output failed; the line says so.
@@ -239,20 +333,26 @@ int RunWindow(int argc, char** argv, const Program& program)
     // Ctrl+C is ours: it must stop the machine, not just post a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     RunResult result{};
-    bool reported = false, shown = true;
+    bool reported = false, shown = true, reportWritten = true;
     {
         Result<std::unique_ptr<Display>> display = OpenDisplay(setup.options.grab);
         if (!display) return NoWindow(display.error());
         setup.trace.Line(RendererLine((*display)->renderer.get()));
-        EndRunWhenDisplayLost((*display)->window.get(), Tool, HostFailureStatus, [&setup] { CloseOutputs(setup); });
+        EndRunWhenDisplayLost((*display)->window.get(), Tool, HostFailureStatus, [&setup] {
+            CloseOutputs(setup);
+            WriteReport(setup, setup.liveHost ? setup.liveHost->RunNs() : 0,
+                        {"display-lost", "the connection to the display was lost", HostFailureStatus});
+        });
         const X11Wait x11((*display)->window.get());
         const MachineProfile profile = PowerOnProfile(setup, (*display)->window.get(), x11);
+        setup.recorder.Header(RecordingHeaderLines(profile, setup.drive));
         CatchStopSignals();
         result = RunInWindow(**display, x11, setup, profile, program);
         if (setup.options.hold && HoldsFinalScreen(result.end, result.screen)) {
             // Said in the terminal at once, for a user who started keyzone from one.
             ReportEnd(result.end, Tool);
             shown = PrintTextScreen(result);
+            reportWritten = WriteReport(setup, result.lengthNs, EndOfRun(result, RunStatus(result)));
             reported = true;
             HoldFinalScreen((*display)->window.get(), (*display)->renderer.get(), result.screen);
         }
@@ -262,10 +362,12 @@ int RunWindow(int argc, char** argv, const Program& program)
     if (!reported) {
         ReportEnd(result.end, Tool);
         shown = PrintTextScreen(result);
+        reportWritten = WriteReport(setup, result.lengthNs, EndOfRun(result, RunStatus(result)));
     }
+    const bool written = WriteRunOutputs(setup, result);
     const bool closed = CloseOutputs(setup);
-    if (!shown || !closed) return HostFailureStatus;
-    return ExitStatusOf(result.end, result.stopSignal ? SignalStatusBase + result.stopSignal : 0);
+    if (!shown || !closed || !written || !reportWritten) return HostFailureStatus;
+    return RunStatus(result);
 }
 
 }  // namespace

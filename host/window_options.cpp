@@ -2,6 +2,7 @@
 #include "host/window_options.h"
 
 #include "host/options.h"
+#include "pc/input_text.h"
 
 namespace {
 
@@ -17,6 +18,28 @@ std::vector<OptionRule> WindowRules(WindowOptions& out)
         {{"--trace"}, StoreIn(out.traceFile), {}, "FILE", "write the times of key events and presents, for the benchmarks"},
         {{"--machine"}, AppendTo(out.machineProfiles), {}, "KEY=VALUE,...",
          "the emulated hardware, repeatable (man keyzone lists the keys)"},
+        {{"--record"}, StoreIn(out.recordFile), {}, "FILE",
+         "write the key bytes the program took, as a key script keyzone-sim replays"},
+        {{"--snapshot"},
+         [&](const std::string& v) -> Status {
+             Result<SnapshotRequest> request = ParseSnapshot(v);
+             if (!request) return Fail(request.error());
+             out.snapshots.push_back(*request);
+             return {};
+         },
+         {}, "FRAME:FILE", "write the screen at that frame's start as a PNG (repeatable)"},
+        {{"--final-state"}, StoreIn(out.finalStateFile), {}, "FILE", "write the state the run left as JSON"},
+        {{"--report"}, StoreIn(out.reportFile), {}, "FILE",
+         "write the tester's report as JSON when the run ends; - prints a summary"},
+        {{"--chatter-ms"},
+         [&](const std::string& v) -> Status {
+             const auto ms = ParseDecimal(v, MaxChatterMs);
+             if (!ms) return Fail("--chatter-ms " + Quoted(v) + ": expected a decimal number of milliseconds up to " +
+                                  std::to_string(MaxChatterMs));
+             out.chatterMs = *ms;
+             return {};
+         },
+         {}, "N", "the report's chatter: a key pressed again or let go within N ms (30)"},
         {{"--help", "-h"}, {}, [&] { out.help = true; }, {}, "print this help and exit"},
         {{"--version"}, {}, [&] { out.version = true; }, {}, "print the version and exit"},
     };
@@ -46,6 +69,11 @@ std::string WindowHelp()
         "Drive C: is the current folder when it holds Keyzone.pcx (in any case, as DOS finds it),\n"
         "otherwise <keyzone's folder>/../share/keyzone when that folder exists, otherwise the\n"
         "current folder, where the program then reports the picture missing.\n"
+        "\n"
+        "Frames are counted as keyzone-sim counts them, 70 a second from the program's first\n"
+        "wait. A recording replays with keyzone-sim --keys FILE, exactly so unless the program\n"
+        "was busy across a frame start (the recording says where). The report is written\n"
+        "however the run ends.\n"
         "\n"
         "Exit status:\n"
         "  the program's exit code   0 after Escape, 1 after a fatal report, a DOS error number\n"

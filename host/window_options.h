@@ -1,9 +1,12 @@
 // host/window_options.h: the command line of keyzone.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/snapshots.h"
+#include "host/tester_report.h"
 #include "pc/result.h"
 
 struct WindowOptions {
@@ -11,6 +14,11 @@ struct WindowOptions {
     std::optional<std::string> keyLogFile;     // --key-log
     std::optional<std::string> traceFile;      // --trace
     std::vector<std::string> machineProfiles;  // --machine, applied in order
+    std::optional<std::string> recordFile;     // --record: the key bytes as a key script
+    std::optional<std::string> finalStateFile; // --final-state
+    std::vector<SnapshotRequest> snapshots;    // --snapshot FRAME:FILE
+    std::optional<std::string> reportFile;     // --report: the tester's report; "-" for stdout
+    uint64_t chatterMs = DefaultChatterMs;     // --chatter-ms
     bool hold = false;                         // --hold: the final text screen stays up
     bool grab = false;                         // --grab: the keyboard is taken while focused
     bool help = false;

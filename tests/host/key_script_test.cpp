@@ -40,13 +40,14 @@ TEST(KeyScript, ReadsARecordingsHeaderAndLeavesOtherCommentsAlone)
     KeyScriptReader reader;
     ASSERT_TRUE(reader.Feed("# keyzone recording\n# keyzone-version 1.0.0\n# keyzone-picture crc32:0A1B2C3D \n"
                             "# keyzone-machine vbe=2.0,bios-flags=70\n0 1E\n# keyzone-busy 17\n# a remark\n"
-                            "20 9E # keyzone-busy 99 is no header: it stands behind a line\n"));
+                            "20 9E # keyzone-busy 99 is no header: it stands behind a line\n# keyzone-end 40\n"));
     ASSERT_TRUE(reader.Finish());
     RecordingHeader expected;
     expected.version = "1.0.0";
     expected.picture = "crc32:0A1B2C3D";
     expected.machine = "vbe=2.0,bios-flags=70";
     expected.busyFrames = {17};
+    expected.endFrame = 40;
     EXPECT_EQ(reader.Recording(), expected);
 }
 

@@ -36,7 +36,7 @@ TEST(SimOptions, DefaultsToFrame3000AndNothingWritten)
     const Result<SimOptions> parsed = ParseSimOptions({});
     ASSERT_TRUE(parsed) << parsed.error();
     const SimOptions& o = *parsed;
-    EXPECT_EQ(o.stopFrame, 3000u);
+    EXPECT_FALSE(o.stopFrame);  // 3000, or a recording's own
     EXPECT_FALSE(o.drive || o.keysFile || o.finalStateFile || o.vramFile);
     EXPECT_TRUE(o.snapshots.empty());
 }

@@ -1,0 +1,175 @@
+// A recording as keyzone writes it and keyzone-sim reads it back: the lines of each wait,
+// bursts split across lines of the same wait, the busy frames and the end, the header's
+// machine and picture, the warnings before a replay and where a replay stops.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "host/key_script.h"
+#include "host/options.h"
+#include "host/recording.h"
+#include "host/sim_options.h"
+#include "tests/common/host_dir.h"
+
+namespace {
+
+std::string Text(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Recorder, WritesEachWaitsBytesAsAKeyScriptLine)
+{
+    HostDir dir;
+    const std::string path = dir.Root() + "/rec.txt";
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Open(path));
+    recorder.Header({"# keyzone-version 9.9.9"});
+    recorder.FrameStarted(0);
+    recorder.Taken(0x1E);            // wait 0: no @ field
+    recorder.WaitStarted(0, 1, false);
+    recorder.WaitStarted(0, 2, true);
+    recorder.Taken(0xFF);
+    recorder.Taken(0x9E);
+    recorder.FrameStarted(1);
+    recorder.BusyAcrossFrameStart(3);
+    recorder.FrameStarted(3);
+    recorder.WaitStarted(3, 4, false);
+    recorder.Taken(0x01);
+    ASSERT_TRUE(recorder.Close());
+    EXPECT_EQ(Text(path), "# keyzone-version 9.9.9\n0 1E\n0 @2 FF 9E  # in the retrace\n# keyzone-busy 3\n3 @4 01\n"
+                          "# keyzone-end 3\n");
+
+    const Result<KeyScript> read = ReadKeyScript(path);
+    ASSERT_TRUE(read) << read.error();
+    const std::vector<KeyScriptLine> expected = {{0, 0, {0x1E}}, {0, 2, {0xFF, 0x9E}}, {3, 4, {0x01}}};
+    EXPECT_EQ(read->lines, expected);
+    EXPECT_EQ(read->recording.version, "9.9.9");
+    EXPECT_EQ(read->recording.busyFrames, std::vector<uint64_t>{3});
+    EXPECT_EQ(read->recording.endFrame, 3u);
+}
+
+TEST(Recorder, SplitsABurstLongerThanALineIntoLinesOfTheSameWait)
+{
+    HostDir dir;
+    const std::string path = dir.Root() + "/rec.txt";
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Open(path));
+    recorder.FrameStarted(7);
+    recorder.WaitStarted(7, 3, false);
+    std::vector<uint8_t> burst;
+    for (int i = 0; i < 50'000; ++i) burst.push_back(uint8_t(i));
+    for (uint8_t b : burst) recorder.Taken(b);
+    ASSERT_TRUE(recorder.Close());
+
+    const Result<KeyScript> read = ReadKeyScript(path);
+    ASSERT_TRUE(read) << read.error();
+    ASSERT_GT(read->lines.size(), 1u);
+    std::vector<uint8_t> joined;
+    for (const KeyScriptLine& line : read->lines) {
+        EXPECT_EQ(line.frame, 7u);
+        EXPECT_EQ(line.wait, 3u);
+        joined.insert(joined.end(), line.bytes.begin(), line.bytes.end());
+    }
+    EXPECT_EQ(joined, burst);
+}
+
+TEST(Recorder, NeverOpenedClosesQuietly)
+{
+    Recorder recorder;
+    recorder.FrameStarted(0);
+    recorder.Taken(0x1E);
+    EXPECT_TRUE(recorder.Close());
+}
+
+TEST(Recorder, AFileThatCannotBeWrittenIsSaidAtOnce)
+{
+    Recorder recorder;
+    const Status opened = recorder.Open("/nonexistent-folder/rec.txt");
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.error().find("/nonexistent-folder/rec.txt"), std::string::npos) << opened.error();
+}
+
+TEST(RecordingHeader, CarriesTheMachineAndThePictureItWasMadeWith)
+{
+    HostDir dir;
+    dir.File("KEYZONE.PCX", {1, 2, 3});
+    MachineProfile profile;
+    ASSERT_TRUE(ApplyProfileText(profile, "vbe=1.2,bios-flags=70"));
+    std::string text;
+    for (const std::string& line : RecordingHeaderLines(profile, dir.Root())) text += line + "\n";
+    KeyScriptReader reader;
+    ASSERT_TRUE(reader.Feed(text));
+    ASSERT_TRUE(reader.Finish());
+    const RecordingHeader& header = reader.Recording();
+    EXPECT_EQ(header.version, std::string(KeyzoneVersion()));
+    EXPECT_EQ(header.picture, "crc32:55BC801D");  // of 01 02 03, found in any case as DOS finds it
+    ASSERT_TRUE(header.machine);
+    MachineProfile replayed;
+    ASSERT_TRUE(ApplyProfileText(replayed, *header.machine));
+    EXPECT_EQ(ProfileText(replayed), ProfileText(profile));
+    EXPECT_TRUE(ReplayWarnings(header, dir.Root()).empty());
+}
+
+TEST(RecordingHeader, NoPictureIsSaidSo)
+{
+    HostDir dir;
+    EXPECT_EQ(PictureChecksum(dir.Root()), "none");
+}
+
+struct WarningCase {
+    const char* name;
+    RecordingHeader header;
+    const char* warning;  // part of the one warning, or nullptr for none
+};
+RecordingHeader With(std::optional<std::string> version, std::optional<std::string> picture, std::vector<uint64_t> busy)
+{
+    RecordingHeader h;
+    h.version = std::move(version);
+    h.picture = std::move(picture);
+    h.busyFrames = std::move(busy);
+    return h;
+}
+const WarningCase WarningCases[] = {
+    {"HandWrittenScript", {}, nullptr},
+    {"SameVersionAndPicture", With(std::string(KeyzoneVersion()), "none", {}), nullptr},
+    {"OtherVersion", With("0.1.0", "none", {}), "made by keyzone 0.1.0"},
+    {"OtherPicture", With(std::string(KeyzoneVersion()), "crc32:00000000", {}), "another picture"},
+    {"BusyFrames", With(std::string(KeyzoneVersion()), "none", {12, 40}), "busy across the start of frame 12"},
+};
+class ReplayWarningTest : public testing::TestWithParam<WarningCase> {};
+
+TEST_P(ReplayWarningTest, SaysWhatMayMakeTheReplayDiffer)
+{
+    HostDir dir;  // holds no picture
+    const WarningCase& c = GetParam();
+    const std::vector<std::string> warnings = ReplayWarnings(c.header, dir.Root());
+    if (!c.warning) {
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        return;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, ReplayWarningTest, testing::ValuesIn(WarningCases),
+                         [](const testing::TestParamInfo<WarningCase>& info) { return info.param.name; });
+
+TEST(StopFrameFor, ARecordingRunsToItsEndAndAHandScriptToFrame3000)
+{
+    KeyScript script;
+    script.lines = {{10, 0, {0x1E}}, {9000, 0, {0x9E}}};
+    EXPECT_EQ(StopFrameFor(script), 3000u);  // written by hand: its lines do not say where to stop
+    script.recording.version = "1.0.0";
+    EXPECT_EQ(StopFrameFor(script), 9070u);  // cut off: a second past its last line
+    script.lines = {{10, 0, {0x1E}}};
+    EXPECT_EQ(StopFrameFor(script), 3000u);
+    script.recording.endFrame = 12;
+    EXPECT_EQ(StopFrameFor(script), 13u);    // the frame after the one the run ended in
+}
+
+}  // namespace
