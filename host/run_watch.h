@@ -8,7 +8,7 @@
 
 #include "host/key_positions.h"
 #include "host/overrun_watch.h"
-#include "host/recording.h"
+#include "host/recorder.h"
 #include "host/snapshots.h"
 #include "host/tester_report.h"
 

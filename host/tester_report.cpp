@@ -31,6 +31,17 @@ double Median(std::vector<uint64_t> values)
 
 }  // namespace
 
+std::optional<ReportedEnd> ProgramReportedEnd(const ProgramEnd& end, int status)
+{
+    switch (end.kind) {
+    case EndKind::Exit: return ReportedEnd{"exit", "the program exited with code " + std::to_string(end.code), status};
+    case EndKind::RunTimeError: return ReportedEnd{"run-time-error", end.message, status};
+    case EndKind::Fault: return ReportedEnd{"fault", "a platform fault: " + end.message, status};
+    case EndKind::Stopped: break;
+    }
+    return std::nullopt;
+}
+
 void TesterReport::Chattered(KeyFacts& key, uint64_t gapNs)
 {
     if (gapNs > chatterNs_) return;

@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "host/key_positions.h"
+#include "platform/program_end.h"
 
 constexpr uint64_t DefaultChatterMs = 30;
 constexpr uint64_t MaxChatterMs = 10'000;
@@ -22,6 +24,9 @@ struct ReportedEnd {
     std::string message;  // one line for a human
     int status = 0;       // the frontend's exit status
 };
+
+// The program's own ends in those words; none for a stop, which only the frontend can name.
+std::optional<ReportedEnd> ProgramReportedEnd(const ProgramEnd& end, int status);
 
 class TesterReport {
 public:

@@ -20,6 +20,7 @@
 #include "host/options.h"
 #include "host/output_files.h"
 #include "host/presenter.h"
+#include "host/recorder.h"
 #include "host/recording.h"
 #include "host/renderer_choice.h"
 #include "host/run_end.h"
@@ -262,13 +263,7 @@ const char* SignalName(int signal)
 
 ReportedEnd EndOfRun(const RunResult& result, int status)
 {
-    const ProgramEnd& end = result.end;
-    switch (end.kind) {
-    case EndKind::Exit: return {"exit", "the program exited with code " + std::to_string(end.code), status};
-    case EndKind::RunTimeError: return {"run-time-error", end.message, status};
-    case EndKind::Fault: return {"fault", "a platform fault: " + end.message, status};
-    case EndKind::Stopped: break;
-    }
+    if (std::optional<ReportedEnd> own = ProgramReportedEnd(result.end, status)) return *own;
     if (result.stopSignal) return {"signal", std::string("ended by ") + SignalName(result.stopSignal), status};
     return {"window-closed", "the window was closed", status};
 }

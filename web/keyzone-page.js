@@ -18,6 +18,9 @@
   const keyLog = $("key-log");
   const heldNow = $("held-now");
   const mostHeld = $("most-held");
+  const tester = $("tester");
+  const testerSummary = $("tester-summary");
+  const testerJson = $("tester-json");
 
   const params = new URLSearchParams(location.search);
   const profiles = params.getAll("machine").join("\n");
@@ -32,6 +35,8 @@
     lastFrame: null,
     ended: null,
     badProfile: null,
+    // The tester's report of the last run that ended, as parsed JSON.
+    testerReport: null,
     // With ?trace in the address: the host's trace of key events and presents so far.
     trace: () => (module && page.tracePath ? module.FS.readFile(page.tracePath, { encoding: "utf8" }) : ""),
   };
@@ -147,6 +152,15 @@
       report.textContent = text;
       report.hidden = text === "";
     },
+
+    testerReport(json, summary) {
+      if (status.ended && status.ended.kind === "stopped") return;  // a new picture takes over
+      status.testerReport = JSON.parse(json);
+      testerSummary.textContent = summary;
+      if (testerJson.href) URL.revokeObjectURL(testerJson.href);
+      testerJson.href = URL.createObjectURL(new Blob([json], { type: "application/json" }));
+      tester.hidden = false;
+    },
   };
 
   // ---- keys ---------------------------------------------------------------------------
@@ -211,6 +225,8 @@
     status.firstPresentMs = null;
     runAgain.hidden = true;
     report.hidden = true;
+    tester.hidden = true;
+    status.testerReport = null;
     say("Running: hold Escape to quit.");
     // Keys go to the window, not to a control that would act on them once the run ends.
     if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();

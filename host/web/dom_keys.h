@@ -21,6 +21,8 @@ public:
     std::vector<std::vector<uint8_t>> ReleaseAll();
 
     std::size_t Held() const { return held_.size(); }
+    // The keys held, in the order they went down.
+    const std::vector<const KeyPosition*>& HeldKeys() const { return held_; }
 
 private:
     KeyModifiers Modifiers() const;

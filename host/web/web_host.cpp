@@ -29,6 +29,10 @@ uint64_t WebHost::RealNs()
     return MsToNs(now - originMs_);
 }
 
+uint64_t WebHost::RunNs() { return RealNs(); }
+
+uint64_t WebHost::EventNs(double timeMs) const { return originMs_ < 0 ? 0 : MsToNs(timeMs - originMs_); }
+
 uint64_t WebHost::NowNs()
 {
     lastNow_ = clock_.Now(RealNs());
@@ -75,14 +79,21 @@ bool WebHost::TakeEvents(Machine& machine)
         case PageEventKind::KeyDown:
         case PageEventKind::KeyRepeat: {
             const bool repeat = e.kind == PageEventKind::KeyRepeat;
-            SendKey(keyboard_.Down(e.code, repeat), repeat ? KeyAction::Repeat : KeyAction::Press, e.timeMs, machine);
+            SendKey(KeyPositionOfCode(e.code), keyboard_.Down(e.code, repeat), repeat ? KeyAction::Repeat : KeyAction::Press,
+                    e.timeMs, machine);
             break;
         }
-        case PageEventKind::KeyUp: SendKey(keyboard_.Up(e.code), KeyAction::Release, e.timeMs, machine); break;
-        case PageEventKind::FocusLost:
-            for (const std::vector<uint8_t>& bytes : keyboard_.ReleaseAll())
-                SendKey(bytes, KeyAction::Release, e.timeMs, machine);
+        case PageEventKind::KeyUp:
+            SendKey(KeyPositionOfCode(e.code), keyboard_.Up(e.code), KeyAction::Release, e.timeMs, machine);
             break;
+        case PageEventKind::FocusLost: {
+            // The keys held go last pressed first, as ReleaseAll lets them go.
+            std::vector<const KeyPosition*> held = keyboard_.HeldKeys();
+            for (const std::vector<uint8_t>& bytes : keyboard_.ReleaseAll()) SendKey(nullptr, bytes, KeyAction::Release, e.timeMs, machine);
+            for (auto key = held.rbegin(); key != held.rend(); ++key)
+                watch_.KeyEvent(EventNs(e.timeMs), **key, KeyAction::Release, 0);
+            break;
+        }
         case PageEventKind::Stop: machine.RequestStop(); break;
         case PageEventKind::None: break;
         }
@@ -92,8 +103,10 @@ bool WebHost::TakeEvents(Machine& machine)
     return input;
 }
 
-void WebHost::SendKey(const std::vector<uint8_t>& bytes, KeyAction action, double timeMs, Machine& machine)
+void WebHost::SendKey(const KeyPosition* key, const std::vector<uint8_t>& bytes, KeyAction action, double timeMs,
+                      Machine& machine)
 {
+    if (key) watch_.KeyEvent(EventNs(timeMs), *key, action, bytes.size());
     if (bytes.empty()) return;
     // Stamped by the page's handler: latency counts from the page's side.
     if (trace_.IsOpen()) trace_.Key(MsToNs(timeMs), bytes, action);
@@ -116,11 +129,14 @@ void WebHost::ShowKeys()
 // brought up to date alone only when none comes.
 void WebHost::FrameStarted(uint64_t frame, Machine& machine)
 {
+    watch_.FrameStarted(frame, machine);
     if (FrameStartNs(frame + 1) <= lastNow_) return;
     const bool present = !presented_ || !ShowsTheSame(shown_, machine);
     if (present) Present(CaptureScreen(machine), frame);
     if (keysStale_ && (present || frame >= keysStaleSince_ + KeysPanelLagFrames)) ShowKeys();
 }
+
+void WebHost::KeyByteTaken(uint8_t b, Machine&) { watch_.KeyByteTaken(b); }
 
 void WebHost::PresentLast(const Machine& machine)
 {

@@ -8,7 +8,9 @@
 
 #include "host/key_positions.h"
 #include "host/key_tally.h"
+#include "host/run_watch.h"
 #include "host/screen_state.h"
+#include "host/tester_report.h"
 #include "host/trace_log.h"
 #include "host/wait_step.h"
 #include "host/web/canvas_picture.h"
@@ -26,15 +28,21 @@ public:
     // Several frame starts can pass at once after a long busy stretch: only the newest is
     // presented.
     void FrameStarted(uint64_t frame, Machine& machine) override;
+    void KeyByteTaken(uint8_t b, Machine& machine) override;
 
     // After the run: the screen as the program left it, if it changed since the last present.
     void PresentLast(const Machine& machine);
+    // The tester's report of the run so far, and real time since the clock started.
+    const TesterReport& Report() const { return report_; }
+    uint64_t RunNs();
 
 private:
     uint64_t RealNs();
+    uint64_t EventNs(double timeMs) const;  // a page event's time on the run's clock
     uint64_t Oversleep(uint64_t realNs) const;
     bool TakeEvents(Machine& machine);  // true when the machine got input or a stop
-    void SendKey(const std::vector<uint8_t>& bytes, KeyAction action, double timeMs, Machine& machine);
+    void SendKey(const KeyPosition* key, const std::vector<uint8_t>& bytes, KeyAction action, double timeMs,
+                 Machine& machine);
     void Present(ScreenState s, uint64_t frame);
     void ShowKeys();
 
@@ -42,6 +50,8 @@ private:
     WakeClock clock_;
     DomKeyboard keyboard_;
     KeyTally tally_;
+    TesterReport report_;
+    RunWatch watch_{nullptr, nullptr, &report_};
     bool keysStale_ = false;        // the panel does not show the tally's last change yet
     uint64_t keysStaleSince_ = 0;   // the frame of that change
     double originMs_ = -1;

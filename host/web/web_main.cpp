@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "host/run_end.h"
 #include "host/screen_state.h"
+#include "host/tester_report.h"
 #include "host/text_screen.h"
 #include "host/trace_log.h"
 #include "host/web/web_host.h"
@@ -30,6 +31,12 @@ const char* EndName(EndKind kind)
     case EndKind::Fault: return "fault";
     }
     return "fault";
+}
+
+// The page stops a run only to start another, with a new picture.
+ReportedEnd ReportedEndOf(const ProgramEnd& end, int status)
+{
+    return ProgramReportedEnd(end, status).value_or(ReportedEnd{"stopped", "stopped by the page for another picture", status});
 }
 
 // profiles: the URL's machine profiles, one a line, applied in order.
@@ -70,5 +77,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int keyzone_run(const char* profiles)
     const ScreenState last = CaptureScreen(machine);
     const std::string text = ProgramEnded(end) && !last.Graphics() ? TextScreenForTerminal(last.shown, false) : "";
     PageEnded(EndName(end.kind), end.code, end.message, text);
-    return ExitStatusOf(end, 0);
+    const int status = ExitStatusOf(end, 0);
+    const ReportedEnd reported = ReportedEndOf(end, status);
+    PageTesterReport(host.Report().Json(host.RunNs(), reported), host.Report().Summary(host.RunNs(), reported));
+    return status;
 }

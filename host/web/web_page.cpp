@@ -36,6 +36,10 @@ EM_JS(void, keyzone_js_ended, (const char* kind, int code, const char* message, 
     Module.page.ended(UTF8ToString(kind), code, UTF8ToString(message), UTF8ToString(text));
 });
 
+EM_JS(void, keyzone_js_tester_report, (const char* json, const char* summary), {
+    Module.page.testerReport(UTF8ToString(json), UTF8ToString(summary));
+});
+
 EM_JS(int, keyzone_js_trace_path, (char* path, int size), {
     const p = Module.page.tracePath || "";
     stringToUTF8(p, path, size);
@@ -84,6 +88,11 @@ void PageStarting(uint8_t biosFlags) { keyzone_js_starting(biosFlags); }
 void PageEnded(const char* kind, int code, const std::string& message, const std::string& textScreen)
 {
     keyzone_js_ended(kind, code, message.c_str(), textScreen.c_str());
+}
+
+void PageTesterReport(const std::string& json, const std::string& summary)
+{
+    keyzone_js_tester_report(json.c_str(), summary.c_str());
 }
 
 std::string PageTracePath()

@@ -37,5 +37,8 @@ void PageStarting(uint8_t biosFlags);
 // code, its message line, and the text screen it left (empty in mode 13h).
 void PageEnded(const char* kind, int code, const std::string& message, const std::string& textScreen);
 
+// The tester's report of the run, as the JSON of keyzone --report and its summary.
+void PageTesterReport(const std::string& json, const std::string& summary);
+
 // Where the page wants the trace of key events and presents written, or empty.
 std::string PageTracePath();

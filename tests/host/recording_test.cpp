@@ -8,6 +8,7 @@
 
 #include "host/key_script.h"
 #include "host/options.h"
+#include "host/recorder.h"
 #include "host/recording.h"
 #include "host/sim_options.h"
 #include "tests/common/host_dir.h"

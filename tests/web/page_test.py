@@ -400,6 +400,40 @@ def case_focus_loss(run):
     run.wait_colour(pixels[0x11], GREEN, "Z held once the focus is back")
 
 
+def case_tester_report(run):
+    """The page gives keyzone --report's report when the program ends: three keys held at
+    once and let go by a focus loss, a key that bounces, then Escape."""
+    run.open()
+    pixels = key_pixels(read_pcx(run.args.picture)[2])
+    for code in ("ShiftLeft", "KeyQ", "KeyW"):
+        run.key("keyDown", code)
+    run.wait_colour(pixels[0x2A] + pixels[0x10] + pixels[0x11], GREEN, "Shift, A and Z held")
+    other = run.browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+    run.browser.send("Target.activateTarget", {"targetId": other})
+    run.wait_colour(pixels[0x2A] + pixels[0x10] + pixels[0x11], RED, "Shift, A and Z after the focus went")
+    run.browser.send("Target.activateTarget", {"targetId": run.page.target})
+    for kind in ("keyDown", "keyUp", "keyDown", "keyUp"):  # Q bounces: two short holds and a short gap
+        run.key(kind, "KeyA")
+    time.sleep(0.2)
+    run.key("keyDown", "Escape")
+    run.page.wait_for("window.keyzone.testerReport !== null", 5, "the tester's report")
+    run.key("keyUp", "Escape")
+    report = run.status()["testerReport"]
+    run.expect(report["most_held"] == {"count": 3, "keys": ["A", "Z", "Maj gauche"]}, "most held: %s" % report["most_held"])
+    pressed = sorted(k["name"] for k in report["keys"] if k["presses"])
+    run.expect(pressed == ["A", "Maj gauche", "Q", "Z", "Échap"], "pressed: %s" % pressed)
+    run.expect(len(report["never_pressed"]) == 100, "%d never pressed" % len(report["never_pressed"]))
+    run.expect([c["name"] for c in report["chatter"]] == ["Q"] and report["chatter"][0]["count"] == 3,
+               "chatter: %s" % report["chatter"])
+    run.expect(report["run"]["end"] == "exit" and report["run"]["exit_status"] == 0, "run: %s" % report["run"])
+    summary = run.text("tester-summary")
+    run.expect(summary.startswith("Keyzone's report on the keyboard") and "Keys pressed: 5 of 105" in summary,
+               "the page's summary: %r" % summary)
+    run.expect(run.page.evaluate("document.getElementById('tester').hidden") is False, "the report is hidden")
+    run.expect(run.page.evaluate("document.getElementById('tester-json').href").startswith("blob:"),
+               "no JSON to download")
+
+
 def case_overrun(run):
     """Key events that pile up faster than the program takes them overrun the keyboard's
     buffer: TAMPON PLEIN shows until the next key, as the program waits for it."""
