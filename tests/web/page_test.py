@@ -302,8 +302,11 @@ def case_escape_run_again(run):
     run.key("keyDown", "Enter", key="Enter", vk=13, text="\r")
     run.key("keyUp", "Enter", key="Enter", vk=13)
     run.page.wait_for("window.keyzone.runs === 2 && window.keyzone.firstFrame !== null", 5, "a second run")
-    run.expect("keydown Enter" in run.page.evaluate("window.__notPrevented"),
-               "the page kept Enter from the button once the program had ended")
+    # The record is made by a timer, which the running program's own tasks may come before.
+    try:
+        run.page.wait_for("window.__notPrevented.includes('keydown Enter')", 3, "Enter let through")
+    except cdp.Timeout:
+        run.expect(False, "the page kept Enter from the button once the program had ended")
     run.key("keyDown", "Tab", key="Tab", vk=9)
     run.key("keyUp", "Tab", key="Tab", vk=9)
     time.sleep(0.1)
