@@ -9,8 +9,6 @@
 #include "host/text_screen.h"
 #include "pc/machine.h"
 
-namespace {
-
 const char* EndName(EndKind kind)
 {
     switch (kind) {
@@ -21,6 +19,8 @@ const char* EndName(EndKind kind)
     }
     return "fault";
 }
+
+namespace {
 
 std::string Hex(unsigned v, int digits)
 {

@@ -11,5 +11,7 @@ class Machine;
 // when stopped or after a fault), message (null unless the end gave one), frame, mode,
 // cursor, hardware_cursor, text, attributes, vector9, vector9_bios, bios_flags, dac.
 std::string FinalStateJson(const Machine& machine, const ProgramEnd& end);
+// "exit", "run-time-error", "stopped" or "fault", as the final state names an end.
+const char* EndName(EndKind kind);
 // s as a JSON string literal, quotes included; s is UTF-8.
 std::string JsonString(const std::string& s);

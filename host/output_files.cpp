@@ -74,3 +74,14 @@ Status WriteStandardOutput(const std::string& text)
         return Fail(std::string("standard output: ") + std::strerror(written ? errno : error));
     return {};
 }
+
+bool SayFailures(const char* tool, const std::vector<Status>& outcomes)
+{
+    bool ok = true;
+    for (const Status& outcome : outcomes) {
+        if (outcome) continue;
+        std::fprintf(stderr, "%s: %s\n", tool, outcome.error().c_str());
+        ok = false;
+    }
+    return ok;
+}

@@ -20,5 +20,8 @@ Status CheckDistinctFiles(const std::vector<NamedFile>& files);
 // data written to path in one go, truncating what was there.
 Status WriteWholeFile(const std::string& path, const void* data, std::size_t size);
 
+// Each failure said on stderr in one line behind the tool's name; false when any.
+bool SayFailures(const char* tool, const std::vector<Status>& outcomes);
+
 // text on standard output, flushed; a failure says so.
 Status WriteStandardOutput(const std::string& text);

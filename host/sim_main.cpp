@@ -52,13 +52,7 @@ bool WriteOutputs(const SimOptions& options, const SnapshotKeeper& snapshots, co
         const std::span<const uint8_t> vram = machine.Vram();
         written.push_back(WriteWholeFile(*options.vramFile, vram.data(), vram.size()));
     }
-    bool ok = true;
-    for (const Status& w : written) {
-        if (w) continue;
-        std::fprintf(stderr, "%s: %s\n", Tool, w.error().c_str());
-        ok = false;
-    }
-    return ok;
+    return SayFailures(Tool, written);
 }
 
 int Simulate(int argc, char** argv, const Program& program, const MachineMaker& makeMachine)

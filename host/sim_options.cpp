@@ -27,14 +27,7 @@ std::vector<OptionRule> SimRules(SimOptions& out)
          },
          {}, "N", "stop at the start of frame N, 70 a second (default 3000, or where a\n"
          "recording's run ended)"},
-        {{"--snapshot"},
-         [&](const std::string& v) -> Status {
-             Result<SnapshotRequest> request = ParseSnapshot(v);
-             if (!request) return Fail(request.error());
-             out.snapshots.push_back(*request);
-             return {};
-         },
-         {}, "FRAME:FILE", "write the screen of that frame as a PNG (repeatable)"},
+        {{"--snapshot"}, AppendSnapshotTo(out.snapshots), {}, "FRAME:FILE", "write the screen of that frame as a PNG (repeatable)"},
         {{"--final-state"}, StoreIn(out.finalStateFile), {}, "FILE", "write the state the run left as JSON"},
         {{"--vram"}, StoreIn(out.vramFile), {}, "FILE", "write all of video memory at the end, raw"},
         {{"--machine"}, AppendTo(out.machineProfiles), {}, "KEY=VALUE,...",

@@ -15,6 +15,16 @@ Result<SnapshotRequest> ParseSnapshot(const std::string& value)
     return request;
 }
 
+std::function<Status(const std::string&)> AppendSnapshotTo(std::vector<SnapshotRequest>& requests)
+{
+    return [&requests](const std::string& value) -> Status {
+        Result<SnapshotRequest> request = ParseSnapshot(value);
+        if (!request) return Fail(request.error());
+        requests.push_back(*request);
+        return {};
+    };
+}
+
 SnapshotKeeper::SnapshotKeeper(const std::vector<SnapshotRequest>& requests)
 {
     for (const SnapshotRequest& request : requests) frames_.insert(request.frame);

@@ -3,6 +3,7 @@
 // written as a PNG with the other outputs.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,8 @@ struct SnapshotRequest {
 
 // FRAME:FILE with a decimal frame up to the key script's last; the error names the option.
 Result<SnapshotRequest> ParseSnapshot(const std::string& value);
+// --snapshot's value rule for the option parser: each one parsed and added to requests.
+std::function<Status(const std::string&)> AppendSnapshotTo(std::vector<SnapshotRequest>& requests);
 
 class SnapshotKeeper {
 public:

@@ -241,13 +241,7 @@ RunResult RunInWindow(Display& display, const X11Wait& x11, Setup& setup, const 
 // The outputs closed, each failure said in one line; false when any.
 bool CloseOutputs(Setup& setup)
 {
-    bool ok = true;
-    for (Status closed : {setup.keyLog.Close(), setup.trace.Close(), setup.recorder.Close()}) {
-        if (closed) continue;
-        std::fprintf(stderr, "%s: %s\n", Tool, closed.error().c_str());
-        ok = false;
-    }
-    return ok;
+    return SayFailures(Tool, {setup.keyLog.Close(), setup.trace.Close(), setup.recorder.Close()});
 }
 
 // The signals that stop a run.
@@ -290,13 +284,7 @@ bool WriteRunOutputs(const Setup& setup, const RunResult& result)
     std::vector<Status> written = result.snapshots;
     if (setup.options.finalStateFile)
         written.push_back(WriteWholeFile(*setup.options.finalStateFile, result.finalState.data(), result.finalState.size()));
-    bool ok = true;
-    for (const Status& w : written) {
-        if (w) continue;
-        std::fprintf(stderr, "%s: %s\n", Tool, w.error().c_str());
-        ok = false;
-    }
-    return ok;
+    return SayFailures(Tool, written);
 }
 
 // The status of a run whose outputs were all written.

@@ -20,14 +20,7 @@ std::vector<OptionRule> WindowRules(WindowOptions& out)
          "the emulated hardware, repeatable (man keyzone lists the keys)"},
         {{"--record"}, StoreIn(out.recordFile), {}, "FILE",
          "write the key bytes the program took, as a key script keyzone-sim replays"},
-        {{"--snapshot"},
-         [&](const std::string& v) -> Status {
-             Result<SnapshotRequest> request = ParseSnapshot(v);
-             if (!request) return Fail(request.error());
-             out.snapshots.push_back(*request);
-             return {};
-         },
-         {}, "FRAME:FILE", "write the screen at that frame's start as a PNG (repeatable)"},
+        {{"--snapshot"}, AppendSnapshotTo(out.snapshots), {}, "FRAME:FILE", "write the screen at that frame's start as a PNG (repeatable)"},
         {{"--final-state"}, StoreIn(out.finalStateFile), {}, "FILE", "write the state the run left as JSON"},
         {{"--report"}, StoreIn(out.reportFile), {}, "FILE",
          "write the tester's report as JSON when the run ends; - prints a summary"},

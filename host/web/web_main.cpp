@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "host/final_state_json.h"
 #include "host/run_end.h"
 #include "host/screen_state.h"
 #include "host/tester_report.h"
@@ -21,17 +22,6 @@ namespace {
 // DOS sees this folder of the page's file system as drive C:; the build puts the keyboard
 // picture there, and a picture the user gives the page replaces it.
 constexpr const char* DriveC = "/c";
-
-const char* EndName(EndKind kind)
-{
-    switch (kind) {
-    case EndKind::Exit: return "exit";
-    case EndKind::RunTimeError: return "run-time-error";
-    case EndKind::Stopped: return "stopped";
-    case EndKind::Fault: return "fault";
-    }
-    return "fault";
-}
 
 // The page stops a run only to start another, with a new picture.
 ReportedEnd ReportedEndOf(const ProgramEnd& end, int status)

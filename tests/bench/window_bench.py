@@ -31,7 +31,6 @@ import argparse
 import math
 import os
 import random
-import select
 import shutil
 import signal
 import statistics
@@ -39,6 +38,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import x_session  # noqa: E402
 
 FRAME_MS = 1000.0 / 70
 CLK_TCK = os.sysconf("SC_CLK_TCK")
@@ -73,26 +75,10 @@ def vm_hwm_kib(pid):
 
 
 def start_xvfb(tmp):
-    read_fd, write_fd = os.pipe()
-    log = open(os.path.join(tmp, "xvfb.log"), "w")
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24"],
-        pass_fds=(write_fd,), stdout=log, stderr=log)
-    os.close(write_fd)
-    display = b""
-    deadline = time.monotonic() + 10
-    while not display.endswith(b"\n") and time.monotonic() < deadline:
-        ready, _, _ = select.select([read_fd], [], [], 0.1)
-        if ready:
-            chunk = os.read(read_fd, 16)
-            if not chunk:
-                break
-            display += chunk
-    os.close(read_fd)
-    if not display.strip():
-        xvfb.kill()
-        raise RunBroke("Xvfb did not start")
-    return xvfb, ":" + display.decode().strip()
+    try:
+        return x_session.start_xvfb(open(os.path.join(tmp, "xvfb.log"), "w"))
+    except RuntimeError as e:
+        raise RunBroke(str(e))
 
 
 def find_window(env):

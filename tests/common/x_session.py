@@ -14,31 +14,38 @@ class Skip(Exception):
     """The machine lacks what the test needs; the test exits with 77."""
 
 
+def start_xvfb(log):
+    """A private Xvfb that picks a free display number; (its process, ":N")."""
+    read_fd, write_fd = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24"],
+        pass_fds=(write_fd,), stdout=log, stderr=log)
+    os.close(write_fd)
+    display = b""
+    deadline = time.monotonic() + 20
+    while not display.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([read_fd], [], [], 0.1)
+        if ready:
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                break
+            display += chunk
+    os.close(read_fd)
+    if not display.strip():
+        server.kill()
+        server.wait()
+        raise RuntimeError("Xvfb did not start")
+    return server, ":" + display.decode().strip()
+
+
 class XSession:
     def __init__(self, tmp):
         for tool in ("Xvfb", "xdotool"):
             if not shutil.which(tool):
                 raise Skip(tool + " is not installed")
-        read_fd, write_fd = os.pipe()
         self.log = open(os.path.join(tmp, "xvfb.log"), "w")
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24"],
-            pass_fds=(write_fd,), stdout=self.log, stderr=self.log)
-        os.close(write_fd)
-        display = b""
-        deadline = time.monotonic() + 20
-        while not display.endswith(b"\n") and time.monotonic() < deadline:
-            ready, _, _ = select.select([read_fd], [], [], 0.1)
-            if ready:
-                chunk = os.read(read_fd, 16)
-                if not chunk:
-                    break
-                display += chunk
-        os.close(read_fd)
-        if not display.strip():
-            self.server.kill()
-            raise RuntimeError("Xvfb did not start")
-        self.env = dict(os.environ, DISPLAY=":" + display.decode().strip(), SDL_VIDEODRIVER="x11")
+        self.server, display = start_xvfb(self.log)
+        self.env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
         for name in ("WAYLAND_DISPLAY", "SDL_RENDER_DRIVER"):
             self.env.pop(name, None)
         # The display's libraries keep a few allocations to the end in a sanitizer build.

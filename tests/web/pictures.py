@@ -1,55 +1,22 @@
 """Pictures for the page's tests, read and written here rather than by the program: PNG
 snapshots of keyzone-sim in either of their forms, and PCX files of our own."""
+import os
 import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from keyzone_files import Png  # noqa: E402
 
 
 def read_png_rgb(path):
     """A PNG of keyzone-sim (8-bit indexed or RGB) as (width, height, RGB bytes)."""
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(path + ": not a PNG file")
-    pos, idat, palette, header = 8, b"", None, None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"PLTE":
-            palette = body
-        elif kind == b"IDAT":
-            idat += body
-    width, height, depth, colour_type = header[:4]
-    if depth != 8 or colour_type not in (2, 3):
-        raise ValueError("%s: depth %d type %d is not a snapshot of keyzone-sim" % (path, depth, colour_type))
-    channels = 3 if colour_type == 2 else 1
-    stride = width * channels
-    raw = zlib.decompress(idat)
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        kind, row = line[0], bytearray(line[1:])
-        for x in range(stride):
-            a = row[x - channels] if x >= channels else 0
-            b = prev[x]
-            c = prev[x - channels] if x >= channels else 0
-            if kind == 1:
-                row[x] = (row[x] + a) & 0xFF
-            elif kind == 2:
-                row[x] = (row[x] + b) & 0xFF
-            elif kind == 3:
-                row[x] = (row[x] + (a + b) // 2) & 0xFF
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                row[x] = (row[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-        rows.append(bytes(row))
-        prev = row
-    pixels = b"".join(rows)
-    if colour_type == 2:
-        return width, height, pixels
-    return width, height, b"".join(palette[i * 3:i * 3 + 3] for i in pixels)
+    png = Png(path)
+    if png.depth != 8 or png.colour_type not in (2, 3):
+        raise ValueError("%s: depth %d type %d is not a snapshot of keyzone-sim" % (path, png.depth, png.colour_type))
+    pixels = b"".join(png.rows)
+    if png.colour_type == 2:
+        return png.width, png.height, pixels
+    return png.width, png.height, b"".join(bytes(png.palette[i]) for i in pixels)
 
 
 def _rle(values):
