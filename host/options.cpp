@@ -100,7 +100,11 @@ std::string OptionLines(const std::vector<OptionRule>& rules)
         out += "  ";
         out += heads[i];
         out += std::string(width + 2 - heads[i].size(), ' ');
-        out += rules[i].help;
+        // A help of several lines goes on under its first.
+        for (char c : rules[i].help) {
+            out += c;
+            if (c == '\n') out += std::string(width + 4, ' ');
+        }
         out += '\n';
     }
     return out;

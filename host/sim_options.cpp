@@ -16,7 +16,8 @@ std::vector<OptionRule> SimRules(SimOptions& out)
     return {
         {{"--drive"}, StoreFolderIn(out.drive, "--drive"), {}, "DIR",
          "the folder that DOS sees as drive C: (default: the current folder)"},
-        {{"--keys"}, StoreIn(out.keysFile), {}, "FILE", "the key script: lines of a frame number and hex bytes"},
+        {{"--keys"}, StoreIn(out.keysFile), {}, "FILE", "the key script: lines of FRAME [@WAIT] and hex bytes, or a\n"
+         "recording of keyzone --record"},
         {{"--frames"},
          [&](const std::string& v) -> Status {
              const auto frame = ParseDecimal(v, MaxFrame);
