@@ -1,6 +1,8 @@
 // host/recorder.cpp: the recording's lines, one for the bytes of each wait.
 #include "host/recorder.h"
 
+#include <algorithm>
+
 #include "host/key_script.h"
 
 namespace {
@@ -54,6 +56,7 @@ void Recorder::WaitStarted(uint64_t frame, uint32_t wait, bool inRetrace)
 void Recorder::BusyAcrossFrameStart(uint64_t frame)
 {
     WriteLine();
+    lastBusy_ = frame;
     file_.WriteLine("# keyzone-busy " + std::to_string(frame));
 }
 
@@ -68,8 +71,7 @@ Status Recorder::Close()
 {
     if (!file_.IsOpen()) return {};
     WriteLine();
-    // The last frame that began is the one the run ended in, as a replay counts frames: a
-    // frame start the program was busy across in the window would have come in a wait.
-    if (started_) file_.WriteLine("# keyzone-end " + std::to_string(frame_));
+    // The run ended in the last frame that began, in a wait or while the program ran.
+    if (started_) file_.WriteLine("# keyzone-end " + std::to_string(std::max(frame_, lastBusy_)));
     return file_.Close();
 }

@@ -36,5 +36,6 @@ private:
     uint32_t wait_ = 0;
     bool inRetrace_ = false;
     bool started_ = false;  // a frame has begun
+    uint64_t lastBusy_ = 0;  // the last frame that began while the program ran
     std::vector<uint8_t> pending_;  // taken in this wait, not written yet
 };

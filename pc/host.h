@@ -46,7 +46,8 @@ public:
         (void)machine;
     }
     // The frame began while the program was running, not waiting: on real time, what the
-    // program does next may hang on how long it ran.
+    // program does next may hang on how long it ran. Said at the program's next wait, or
+    // as it ends.
     virtual void BusyAcrossFrameStart(uint64_t frame, Machine& machine)
     {
         (void)frame;

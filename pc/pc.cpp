@@ -46,13 +46,17 @@ void Pc::StartProgram(const std::function<void()>& clear)
 
 ProgramEnd Pc::Run(const Program& program)
 {
+    ProgramEnd end{EndKind::Exit, 0, {}};  // falling off the end of a DOS program exits with 0
     try {
         StartProgram(program.clear);
         program.body();
-        return {EndKind::Exit, 0, {}};  // falling off the end of a DOS program exits with 0
-    } catch (const ProgramEnd& end) {
-        return end;
+    } catch (const ProgramEnd& ended) {
+        end = ended;
     }
+    // The frames that began after the program's last wait began while it was running.
+    if (sleptBefore_)
+        for (uint64_t f = nextFrame_; FrameStartNs(f) <= host_.NowNs(); ++f) host_.BusyAcrossFrameStart(f, owner_);
+    return end;
 }
 
 uint8_t Pc::VideoMode() const { return bus_.Read(BiosModeByte); }

@@ -191,13 +191,25 @@ def record_and_replay(args, tmp, session, attempt):
         problems.append("the replay warned: " + sim.stderr)
     window_state = json.load(open(os.path.join(tmp, "w%d.json" % attempt)))
     replay_state = json.load(open(os.path.join(tmp, "r%d.json" % attempt)))
+    # The replay is exact up to the first frame the program was busy across. A busy stretch
+    # after the last byte and the last snapshot (the program's own end, slow in a sanitizer
+    # build) moves only the frame the window ended in.
+    busy_frames = [int(f) for f in re.findall(r"^# keyzone-busy (\d+)$", text, re.M)]
+    lines = [l for l in text.splitlines() if l and not l.startswith("#")]
+    late_busy = busy_frames and min(busy_frames) > max(int(lines[-1].split()[0]), max(SNAPSHOT_FRAMES))
+    if late_busy:
+        if replay_state["frame"] > window_state["frame"]:
+            problems.append("the replay ended in frame %d, after the window's %d" % (replay_state["frame"], window_state["frame"]))
+        window_state["frame"] = replay_state["frame"]
+    elif busy:
+        return ["busy across frame %d" % min(busy_frames)], True
     problems += compare_states(window_state, replay_state)
     for f in SNAPSHOT_FRAMES:
         differs = compare_pictures(os.path.join(tmp, "w%d-%d.png" % (attempt, f)), os.path.join(tmp, "r%d-%d.png" % (attempt, f)))
         if differs:
             problems.append("snapshot of frame %d: %s" % (f, differs))
     end = int(re.search(r"^# keyzone-end (\d+)$", text, re.M).group(1))
-    if window_state["frame"] != end:
+    if not late_busy and window_state["frame"] != end:
         problems.append("the window ended in frame %d, its recording says %d" % (window_state["frame"], end))
     return (problems or None), busy
 

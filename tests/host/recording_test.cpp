@@ -41,17 +41,18 @@ TEST(Recorder, WritesEachWaitsBytesAsAKeyScriptLine)
     recorder.FrameStarted(3);
     recorder.WaitStarted(3, 4, false);
     recorder.Taken(0x01);
+    recorder.BusyAcrossFrameStart(4);  // the program ran on into frame 4 and ended there
     ASSERT_TRUE(recorder.Close());
     EXPECT_EQ(Text(path), "# keyzone-version 9.9.9\n0 1E\n0 @2 FF 9E  # in the retrace\n# keyzone-busy 3\n3 @4 01\n"
-                          "# keyzone-end 3\n");
+                          "# keyzone-busy 4\n# keyzone-end 4\n");
 
     const Result<KeyScript> read = ReadKeyScript(path);
     ASSERT_TRUE(read) << read.error();
     const std::vector<KeyScriptLine> expected = {{0, 0, {0x1E}}, {0, 2, {0xFF, 0x9E}}, {3, 4, {0x01}}};
     EXPECT_EQ(read->lines, expected);
     EXPECT_EQ(read->recording.version, "9.9.9");
-    EXPECT_EQ(read->recording.busyFrames, std::vector<uint64_t>{3});
-    EXPECT_EQ(read->recording.endFrame, 3u);
+    EXPECT_EQ(read->recording.busyFrames, (std::vector<uint64_t>{3, 4}));
+    EXPECT_EQ(read->recording.endFrame, 4u);
 }
 
 TEST(Recorder, SplitsABurstLongerThanALineIntoLinesOfTheSameWait)

@@ -121,6 +121,20 @@ TEST_F(FrameClockTest, WaitsAreCountedWithinEachFrame)
     EXPECT_EQ(host.busy, std::vector<uint64_t>{2});
 }
 
+TEST(FrameClock, FramesThatBeganWhileTheProgramRanToItsEndAreSaid)
+{
+    RecordingHost host;
+    TestMachine machine{MachineProfile{}, host};
+    const ProgramEnd end = machine.Run([&] {
+        inb(InputStatus);
+        inb(InputStatus);  // sleeps into frame 0's retrace
+        host.WaitUntil(FrameStartNs(3) + 1, machine);  // then runs across three frame starts
+    });
+    EXPECT_EQ(end.kind, EndKind::Exit);
+    EXPECT_EQ(host.busy, (std::vector<uint64_t>{1, 2, 3}));
+    ASSERT_EQ(host.frames.size(), 1u);  // no wait came to start them
+}
+
 std::vector<uint8_t> Taken;
 void TakeByte()
 {
