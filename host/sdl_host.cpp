@@ -48,6 +48,7 @@ uint64_t SdlHost::RealNs() const
 
 uint64_t SdlHost::NowNs()
 {
+    if (stopped_) return lastNow_;
     lastNow_ = started_ ? clock_.Now(RealNs()) : 0;
     return lastNow_;
 }

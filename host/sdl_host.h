@@ -41,6 +41,9 @@ public:
     void BusyAcrossFrameStart(uint64_t frame, Machine& machine) override;
     void KeyByteTaken(uint8_t b, Machine& machine) override;
 
+    // The run is over: the machine's clock stays where the program last read it, so the
+    // final state names the frame the program ended in.
+    void StopClock() { stopped_ = true; }
     // Real time since the clock started; 0 before.
     uint64_t RunNs() const { return started_ ? RealNs() : 0; }
 
@@ -66,6 +69,7 @@ private:
     uint64_t lastPumpNs_ = 0;
     std::chrono::steady_clock::time_point start_;
     bool started_ = false;
+    bool stopped_ = false;
     WakeClock clock_;
     uint64_t lastNow_ = 0;   // what the machine last read from NowNs
     int stopSignal_ = 0;

@@ -229,6 +229,7 @@ RunResult RunInWindow(Display& display, const X11Wait& x11, Setup& setup, const 
     setup.liveHost = &host;
     Machine machine(profile, host);
     RunResult result{machine.Run(program), {}, 0, 0, {}, {}};
+    host.StopClock();
     result.lengthNs = host.RunNs();
     setup.liveHost = nullptr;
     result.screen = CaptureScreen(machine);

@@ -168,8 +168,8 @@ def record_and_replay(args, tmp, session, attempt):
         problems.append("the held key's repeats are missing")
     if "E1 1D 45 E1 9D C5" not in text:
         problems.append("Pause's bytes are missing")
-    if not re.search(r"^\d+ (@\d+ )?1A$", text, re.M):
-        problems.append("the dead key ^ is missing")
+    if 0x1A not in taken or 0x12 not in taken[taken.index(0x1A):]:
+        problems.append("the dead key ^ and the e after it are missing")
     if not re.search(r"^# keyzone-end \d+$", text, re.M):
         problems.append("no end line")
     report = json.load(open(os.path.join(tmp, "report%d.json" % attempt)))
