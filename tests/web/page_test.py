@@ -415,8 +415,12 @@ def case_tester_report(run):
     run.browser.send("Target.activateTarget", {"targetId": other})
     run.wait_colour(pixels[0x2A] + pixels[0x10] + pixels[0x11], RED, "Shift, A and Z after the focus went")
     run.browser.send("Target.activateTarget", {"targetId": run.page.target})
-    for kind in ("keyDown", "keyUp", "keyDown", "keyUp"):  # Q bounces: two short holds and a short gap
-        run.key(kind, "KeyA")
+    # Q bounces: two short holds and a short gap, queued in one go so that no round trip
+    # of the test's own lies between them.
+    run.page.evaluate("""(() => {
+        for (const type of ['keydown', 'keyup', 'keydown', 'keyup']) window.dispatchEvent(new KeyboardEvent(type, {code: 'KeyA'}));
+        return 1;
+    })()""")
     time.sleep(0.2)
     run.key("keyDown", "Escape")
     run.page.wait_for("window.keyzone.testerReport !== null", 5, "the tester's report")
@@ -463,10 +467,12 @@ def case_overrun(run):
     run.expect(region_matches(run, overrun, palette), "TAMPON PLEIN is not shown")
     run.key("keyDown", "KeyW")
     run.key("keyUp", "KeyW")
-    deadline = time.monotonic() + 3
+    # Generous: a machine running every test at once starves the browser.
+    deadline = time.monotonic() + 10
     while not region_matches(run, blank, palette) and time.monotonic() < deadline:
         time.sleep(0.01)
-    run.expect(region_matches(run, blank, palette), "TAMPON PLEIN stays after the next key")
+    run.expect(region_matches(run, blank, palette), "TAMPON PLEIN stays after the next key; the bytes sent: %r"
+               % run.text("key-log"))
     run.expect(run.status()["running"], "the program stopped")
 
 
