@@ -83,7 +83,8 @@ def read_trace(text):
         if w and w[0] == "key" and w[3] != "-":
             keys[int(w[2])] = (int(w[1]), int(w[3]), w[4])
         elif w and w[0] == "present":
-            presents.append((int(w[1]), [int(s) for s in w[2:]]))
+            # The present's key sequence numbers, then what it changed (char-line, ...).
+            presents.append((int(w[1]), [int(s) for s in w[2:] if s.isdigit()]))
     return keys, presents
 
 

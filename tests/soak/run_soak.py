@@ -7,8 +7,8 @@ Usage: run_soak.py BUILD_DIR SECONDS [--seed N] [--judge-memory] [--max-growth-k
 2. soak_check runs it through keyzone-sim's runner with the whole program and a witness
    inside: every key byte checked against the driver model, every character shown
    compared in order with the list, the resident memory sampled every six virtual seconds.
-3. keyzone-sim itself runs the same script, its resident memory read every tenth of a
-   second from outside, and its final state is checked: still the viewer, stopped by
+3. keyzone-sim itself runs the same script, its resident memory read every 10 ms from
+   outside once it has read the whole script, and its final state is checked: still the viewer, stopped by
    --frames, the driver on vector 9.
 
 Prints the figures; fails when a check fails, and with --judge-memory (the benchmark's
@@ -40,25 +40,37 @@ def resident_kib(pid):
     return None
 
 
-def run_sampled(command, cwd):
-    """Runs command; returns its status, wall seconds and resident KiB sampled every 0.1 s."""
+def bytes_read(pid):
+    try:
+        with open("/proc/%d/io" % pid) as f:
+            for line in f:
+                if line.startswith("rchar:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def run_sampled(command, cwd, script_bytes):
+    """Runs command; returns its status, wall seconds and resident KiB sampled every 10 ms
+    once it has read the whole key script (its read count from /proc past the script's
+    size): what it holds from then on is the run's, not the script's."""
     start = time.monotonic()
     process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL)
     samples = []
     while process.poll() is None:
-        kib = resident_kib(process.pid)
-        if kib:
+        kib, read = resident_kib(process.pid), bytes_read(process.pid)
+        if kib and read is not None and read >= script_bytes:
             samples.append(kib)
-        time.sleep(0.1)
+        time.sleep(0.01)
     return process.returncode, time.monotonic() - start, samples
 
 
 def growth(samples):
-    """Growth from the sample a tenth of the way in (the script loaded) to the largest after it."""
-    if len(samples) < 10:
+    """Growth from the first sample after the script was read to the largest after it."""
+    if len(samples) < 2:
         return 0
-    settled = samples[len(samples) // 10:]
-    return max(settled) - settled[0]
+    return max(samples) - samples[0]
 
 
 def main():
@@ -105,10 +117,11 @@ def main():
 
         state_file = os.path.join(work, "final.json")
         status, seconds, samples = run_sampled(
-            [os.path.join(build, "keyzone-sim")] + sim_options + ["--final-state", state_file], build)
+            [os.path.join(build, "keyzone-sim")] + sim_options + ["--final-state", state_file], build,
+            os.path.getsize(script))
         grew = growth(samples)
         print("keyzone-sim: status %d in %.1f s, resident %s to %s KiB (peak %s), growth after loading %d KiB"
-              % (status, seconds, samples[len(samples) // 10] if samples else "?", samples[-1] if samples else "?",
+              % (status, seconds, samples[0] if samples else "?", samples[-1] if samples else "?",
                  max(samples) if samples else "?", grew))
         if status != 124:
             print("keyzone-sim: expected the stop by --frames (124)")
