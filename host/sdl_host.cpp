@@ -24,6 +24,13 @@ void OnStopSignal(int signal)
 // Long enough to sleep properly, short enough to see Ctrl+C soon in a long wait.
 constexpr uint64_t MaxWaitMs = 50;
 
+// The program waits twice a frame: for the retrace to begin, and for it to end. Each sleep
+// runs a retrace's length past its deadline: the clock counts the late wake-up as on time,
+// and the wait for the retrace's end is then served by the clock's catch-up, with no
+// wake-up of its own. Half the wake-ups of an idle window go; presents still come at frame
+// starts, and a key event still wakes the window at once.
+constexpr uint64_t OversleepNs = RetraceNs;
+
 }  // namespace
 
 void CatchStopSignals()
@@ -72,7 +79,8 @@ void SdlHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
         now += clock_.CatchUp(now, deadlineNs);
         if (now >= deadlineNs) return;
         waited = true;
-        const bool input = x11_.Usable() ? WaitOnX11(deadlineNs - now, machine) : WaitWithSdl(deadlineNs - now, machine);
+        const uint64_t left = deadlineNs - now + OversleepNs;
+        const bool input = x11_.Usable() ? WaitOnX11(left, machine) : WaitWithSdl(left, machine);
         if (input) {
             clock_.Woke(deadlineNs, RealNs());
             return;
