@@ -35,6 +35,8 @@
     lastFrame: null,
     ended: null,
     badProfile: null,
+    // What broke the module, when it failed outside any run's own ending.
+    failed: null,
     // The tester's report of the last run that ended, as parsed JSON.
     testerReport: null,
     // With ?trace in the address: the host's trace of key events and presents so far.
@@ -244,9 +246,22 @@
   }
   runAgain.addEventListener("click", () => run());
 
+  // A fault of the module while it wakes from a sleep is thrown from the timer's task, not
+  // through keyzone_run's promise: without this the page would go on saying that the
+  // program runs. The module is not fit to run again after it.
+  function moduleFailed(error) {
+    if (!status.running || !(error instanceof WebAssembly.RuntimeError)) return;
+    status.running = false;
+    status.failed = String(error);
+    events.length = 0;
+    say(`The page's program failed: ${error}. Reload the page to run it again.`, "failed");
+  }
+  window.addEventListener("unhandledrejection", (e) => moduleFailed(e.reason));
+  window.addEventListener("error", (e) => moduleFailed(e.error));
+
   // A picture of the user's runs as Keyzone.pcx on drive C:, in place of the page's own.
   async function usePicture(file) {
-    if (!module || status.badProfile !== null || !file) return;
+    if (!module || status.badProfile !== null || status.failed !== null || !file) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
     if (status.running) {
       queue({ kind: EventKind.Stop, code: "", time: performance.now() });

@@ -471,9 +471,33 @@ def case_overrun(run):
     deadline = time.monotonic() + 10
     while not region_matches(run, blank, palette) and time.monotonic() < deadline:
         time.sleep(0.01)
-    run.expect(region_matches(run, blank, palette), "TAMPON PLEIN stays after the next key; the bytes sent: %r"
-               % run.text("key-log"))
+    run.expect(region_matches(run, blank, palette), "TAMPON PLEIN stays after the next key; the bytes sent: %r;"
+               " the page %s" % (run.text("key-log"), run.page.evaluate(
+                   "`${document.visibilityState}, focus ${document.hasFocus()}, frame ${window.keyzone.lastFrame}`")))
     run.expect(run.status()["running"], "the program stopped")
+
+
+def case_module_failure(run):
+    """A fault of the module outside the run's own ending (a trap thrown from a timer's
+    task, which reaches no caller of the page) ends the run on the page, said as a failure;
+    keys are no longer taken."""
+    run.open()
+    run.page.evaluate("""(() => {
+        const reason = new WebAssembly.RuntimeError('unreachable');
+        window.dispatchEvent(new PromiseRejectionEvent('unhandledrejection', {promise: Promise.resolve(), reason}));
+        return 1;
+    })()""")
+    status = run.status()
+    run.expect(not status["running"] and status["failed"] == "RuntimeError: unreachable", "status: %s" % status)
+    state = run.text("state")
+    run.expect("failed" in state and "Reload" in state, "the page says %r" % state)
+    # Any other rejection is not the module's: the run goes on.
+    run.open()
+    run.page.evaluate("""(() => {
+        window.dispatchEvent(new PromiseRejectionEvent('unhandledrejection', {promise: Promise.resolve(), reason: new Error('x')}));
+        return 1;
+    })()""")
+    run.expect(run.status()["running"], "a rejection that is not the module's stopped the run")
 
 
 def case_fullscreen(run):
