@@ -32,28 +32,30 @@ constexpr uint8_t RunLengthBits = 0x3F;
 constexpr uint16_t WidestPalettedLine = PcxLineBufferBytes;     // 29184 pixels
 constexpr uint16_t WidestTrueColourLine = PcxLineBufferBytes / 3;  // 9728 pixels
 
-void StoreValue(uint32_t at, uint8_t v)
+void StoreValue(FarPtr line, uint32_t at, uint8_t v)
 {
-    if (at < PcxLineBufferBytes) PokeB(PcxLineBuffer.Ptr() + at, v);
+    if (at < PcxLineBufferBytes) PokeB(line + at, v);
 }
 
 // One plane of width values; value j goes to byte first + step * j of the line. A run is
 // not cut at the width: its values past the last one land behind the line, unseen, and
 // the next plane starts afresh with the next byte of the file. The count is kept in 32
 // bits so that a run at the end of a line 65534 wide cannot wrap it.
-void DecodePlane(uint32_t first, uint32_t step, uint16_t width)
+void DecodePlane(FarPtr line, uint32_t first, uint32_t step, uint16_t width)
 {
     uint32_t count = 0;
+    uint32_t at = first;  // first + step * count, kept as a running sum
     do {
         const uint8_t b = ReaderNextByte();
         if (b >= RunMark) {
             // A run of length 0 (C0h) still uses up its value byte.
             const uint8_t n = b & RunLengthBits;
             const uint8_t v = ReaderNextByte();
-            for (uint8_t k = 0; k < n; ++k) StoreValue(first + step * (count + k), v);
+            for (uint8_t k = 0; k < n; ++k, at += step) StoreValue(line, at, v);
             count += n;
         } else {
-            StoreValue(first + step * count, b);
+            StoreValue(line, at, b);
+            at += step;
             ++count;
         }
     } while (count < width);
@@ -150,13 +152,13 @@ void ShowPcxImage(int16_t x, int16_t y, CountedString name)
             const bool fromNothing = ReadAtEnd != 0;
             uint16_t shown = width;
             if (depth == 8) {
-                if (!blankLine) DecodePlane(0, 1, width);
+                if (!blankLine) DecodePlane(line, 0, 1, width);
                 if (shown > WidestPalettedLine) shown = WidestPalettedLine;
             } else {
                 // Red, green, blue planes into each pixel's bytes 2, 1, 0: blue comes first
                 // in memory, as the row writer takes true-colour pixels.
                 if (!blankLine)
-                    for (uint32_t plane = 0; plane < 3; ++plane) DecodePlane(2 - plane, 3, width);
+                    for (uint32_t plane = 0; plane < 3; ++plane) DecodePlane(line, 2 - plane, 3, width);
                 if (shown > WidestTrueColourLine) shown = WidestTrueColourLine;
             }
             blankLine = fromNothing;

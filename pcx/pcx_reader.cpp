@@ -35,7 +35,7 @@ void ClearReaderState()
 // Continues where the file stands, which is where the last fill ended: the reader never
 // seeks. It never asks for a byte at or past the limit, so a read only fails for a
 // device fault, and then the file layer ends the program.
-static void FillReadBuffer()
+void FillReadBuffer()
 {
     const int64_t position = FilePos(ReaderFile);
     int64_t n = ReadBufferSize;
@@ -70,17 +70,6 @@ void ReaderOpen(int32_t limit)
     ReadLimit = limit < 0 ? fileSize : limit;
     ReadAtEnd = 0;
     FillReadBuffer();
-}
-
-uint8_t ReaderNextByte()
-{
-    if (ReadAtEnd) return 0;
-    const uint8_t b = PeekB(ReadBuffer + ReadIndex);
-    ++ReadIndex;
-    // The next block comes in as soon as the last byte of this one goes out; the byte in
-    // hand is still returned when that finds nothing more.
-    if (ReadIndex >= ReadFill) FillReadBuffer();
-    return b;
 }
 
 void ReaderClose() { FreeMem(ReadBuffer, ReadBufferSize); }

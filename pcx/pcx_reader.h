@@ -20,7 +20,21 @@ extern uint8_t ReadAtEnd;        // 1 once nothing before ReadLimit is left
 // ReaderFile must be open and stand at the first byte to hand out. A negative limit means
 // the size of the file. Less than 256 free heap bytes ends the program with a report.
 void ReaderOpen(int32_t limit);
-uint8_t ReaderNextByte();  // 0 on every call once the bytes before ReadLimit are used up
 void ReaderClose();        // gives ReadBuffer back; the file is left alone
+
+// The next fill of ReadBuffer from the file, or ReadAtEnd set when nothing is left.
+void FillReadBuffer();
+
+// 0 on every call once the bytes before ReadLimit are used up. Inline, since it is called
+// for every byte of a picture: the next block comes in as soon as the last byte of this
+// one goes out, and the byte in hand is still returned when that finds nothing more.
+inline uint8_t ReaderNextByte()
+{
+    if (ReadAtEnd) return 0;
+    const uint8_t b = PeekB(ReadBuffer + ReadIndex);
+    ++ReadIndex;
+    if (ReadIndex >= ReadFill) FillReadBuffer();
+    return b;
+}
 
 void ClearReaderState();   // zeroes this file's variables (part of ClearPcxState)
