@@ -73,14 +73,11 @@ void SdlHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
             machine.RequestStop();
             return;
         }
-        const uint64_t real = RealNs();
-        if (waited) clock_.Woke(deadlineNs, real);
-        uint64_t now = clock_.Now(real);
-        now += clock_.CatchUp(now, deadlineNs);
-        if (now >= deadlineNs) return;
+        const uint64_t left = clock_.LeftToSleep(deadlineNs, RealNs(), waited);
+        if (left == 0) return;
         waited = true;
-        const uint64_t left = deadlineNs - now + OversleepNs;
-        const bool input = x11_.Usable() ? WaitOnX11(left, machine) : WaitWithSdl(left, machine);
+        const uint64_t sleep = left + OversleepNs;
+        const bool input = x11_.Usable() ? WaitOnX11(sleep, machine) : WaitWithSdl(sleep, machine);
         if (input) {
             clock_.Woke(deadlineNs, RealNs());
             return;

@@ -50,6 +50,16 @@ public:
         if (now > deadlineNs) lagNs_ = std::min(lagNs_ + (now - deadlineNs), MaxLagNs);
     }
 
+    // One turn of a host's wait for deadlineNs at realNs, after a sleep of its own if
+    // slept: what is left to sleep, 0 once the deadline has come.
+    uint64_t LeftToSleep(uint64_t deadlineNs, uint64_t realNs, bool slept)
+    {
+        if (slept) Woke(deadlineNs, realNs);
+        uint64_t now = Now(realNs);
+        now += CatchUp(now, deadlineNs);
+        return now >= deadlineNs ? 0 : deadlineNs - now;
+    }
+
 private:
     uint64_t lagNs_ = 0;
 };

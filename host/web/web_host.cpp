@@ -48,11 +48,9 @@ void WebHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
             return;
         }
         const uint64_t real = RealNs();
-        if (waited) clock_.Woke(deadlineNs, real);
-        uint64_t now = clock_.Now(real);
-        now += clock_.CatchUp(now, deadlineNs);
-        if (now >= deadlineNs) return;
-        PageSleep(double(deadlineNs - now + Oversleep(real)) / NsPerMs);
+        const uint64_t left = clock_.LeftToSleep(deadlineNs, real, waited);
+        if (left == 0) return;
+        PageSleep(double(left + Oversleep(real)) / NsPerMs);
         waited = true;
     }
 }
