@@ -11,33 +11,12 @@ set -u
 BUILD=$1
 VERSION=$2
 CLOSE_WINDOW=$3
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian Xvfb xdotool import convert; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    fi
-done
+. "$(dirname "$0")/../common/shell_test.sh"
+need_tools cpack dpkg-deb dpkg-shlibdeps lintian Xvfb xdotool import convert
 
 # Warnings lintian may give without failing the test, each with why it is accepted. None
 # today; a new one is added here only with its reason.
 ACCEPTED_WARNINGS=""
-
-TMP=$(mktemp -d)
-XVFB_PID=
-APP_PID=
-cleanup() {
-    [ -n "$APP_PID" ] && kill -9 "$APP_PID" 2> /dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null
-    [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2> /dev/null
-    rm -rf "$TMP"
-}
-trap cleanup EXIT
-
-FAILURES=0
-fail() {
-    echo "FAIL: $*"
-    FAILURES=$((FAILURES + 1))
-}
 
 DEB=$TMP/keyzone_${VERSION}_$(dpkg --print-architecture).deb
 if ! cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$TMP" > "$TMP/cpack.log" 2>&1 || [ ! -f "$DEB" ]; then
@@ -103,8 +82,4 @@ else
     [ -s "$TMP/stdout" ] && fail "the unpacked keyzone printed: $(cat "$TMP/stdout")"
 fi
 
-if [ "$FAILURES" -ne 0 ]; then
-    echo "$FAILURES check(s) failed"
-    exit 1
-fi
-echo "the package builds, passes lintian and runs unpacked"
+end_test "the package builds, passes lintian and runs unpacked"

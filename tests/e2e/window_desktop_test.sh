@@ -14,29 +14,8 @@ KEYZONE=$1
 CLOSE_WINDOW=$2
 GRAB_KEYBOARD=$3
 DRIVE=$4
-for tool in Xvfb xdotool import convert; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    fi
-done
-
-TMP=$(mktemp -d)
-XVFB_PID=
-APP_PID=
-cleanup() {
-    [ -n "$APP_PID" ] && kill -9 "$APP_PID" 2> /dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null
-    [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2> /dev/null
-    rm -rf "$TMP"
-}
-trap cleanup EXIT
-
-FAILURES=0
-fail() {
-    echo "FAIL: $*"
-    FAILURES=$((FAILURES + 1))
-}
+. "$(dirname "$0")/../common/shell_test.sh"
+need_tools Xvfb xdotool import convert
 
 . "$(dirname "$0")/start_xvfb.sh"
 mkdir "$TMP/empty"
@@ -157,8 +136,4 @@ if start '^Keyzone$' --drive "$DRIVE"; then
     [ "$STATUS" = 0 ] || fail "no grab: status $STATUS after the close, expected 0"
 fi
 
-if [ "$FAILURES" -ne 0 ]; then
-    echo "$FAILURES check(s) failed"
-    exit 1
-fi
-echo "hold and grab behaved"
+end_test "hold and grab behaved"

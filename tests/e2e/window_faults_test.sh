@@ -9,29 +9,8 @@ set -u
 
 KEYZONE=$1
 APP=$2
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    fi
-done
-
-TMP=$(mktemp -d)
-XVFB_PID=
-APP_PID=
-cleanup() {
-    [ -n "$APP_PID" ] && kill -9 "$APP_PID" 2> /dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null
-    [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2> /dev/null
-    rm -rf "$TMP"
-}
-trap cleanup EXIT
-
-FAILURES=0
-fail() {
-    echo "FAIL: $*"
-    FAILURES=$((FAILURES + 1))
-}
+. "$(dirname "$0")/../common/shell_test.sh"
+need_tools Xvfb xdotool
 
 # expect_end NAME STATUS LINE: the last run's status, and its stderr exactly that one line.
 expect_end() {
@@ -115,8 +94,4 @@ finish_app
 expect_end "display lost" 127 "keyzone: the connection to the display was lost"
 [ "$(cat "$TMP/keys.log")" = $'1E\n9E' ] || fail "display lost: key log [$(cat "$TMP/keys.log")]"
 
-if [ "$FAILURES" -ne 0 ]; then
-    echo "$FAILURES check(s) failed"
-    exit 1
-fi
-echo "all faults ended as they should"
+end_test "all faults ended as they should"

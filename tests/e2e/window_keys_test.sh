@@ -13,29 +13,8 @@ set -u
 
 APP=$1
 CLOSE_WINDOW=$2
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "SKIPPED: $tool is not installed, so keyzone's window cannot be driven"
-        exit 77
-    fi
-done
-
-TMP=$(mktemp -d)
-XVFB_PID=
-APP_PID=
-cleanup() {
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2> /dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null
-    [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2> /dev/null
-    rm -rf "$TMP"
-}
-trap cleanup EXIT
-
-FAILURES=0
-fail() {
-    echo "FAIL: $*"
-    FAILURES=$((FAILURES + 1))
-}
+. "$(dirname "$0")/../common/shell_test.sh"
+need_tools Xvfb xdotool
 
 . "$(dirname "$0")/start_xvfb.sh"
 
@@ -163,8 +142,4 @@ APP_PID=
 [ "$STATUS" -eq 130 ] || fail "exit status after Ctrl+C: $STATUS, expected 130"
 [ -s "$TMP/stdout" ] && fail "Ctrl+C printed the screen: [$(cat "$TMP/stdout")]"
 
-if [ "$FAILURES" -ne 0 ]; then
-    echo "$FAILURES failures"
-    exit 1
-fi
-echo "all key rows, repeats, focus loss, lock states and every end passed"
+end_test "all key rows, repeats, focus loss, lock states and every end passed"

@@ -8,31 +8,12 @@
 set -u
 
 APP=$1
-for tool in Xvfb script; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    fi
-done
-
-TMP=$(mktemp -d)
-XVFB_PID=
-cleanup() {
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null
-    [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2> /dev/null
-    rm -rf "$TMP"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../common/shell_test.sh"
+need_tools Xvfb script
 
 . "$(dirname "$0")/start_xvfb.sh"
 mkdir "$TMP/empty"
 cd "$TMP/empty" || exit 1
-
-FAILURES=0
-fail() {
-    echo "FAIL: $*"
-    FAILURES=$((FAILURES + 1))
-}
 
 # On a terminal: script gives keyzone a pseudo-terminal for stdout.
 timeout 30 script -qec "$APP" /dev/null > "$TMP/tty" 2>&1
@@ -55,8 +36,4 @@ printf '%s\n' "Erreur lors de l'affichage d'une image PCX :" "└> Fichier intro
     "(fichier:'Keyzone.pcx')" > "$TMP/want"
 cmp -s "$TMP/want" "$TMP/plain" || fail "plain output differs: $(cat -v "$TMP/plain")"
 
-if [ "$FAILURES" -ne 0 ]; then
-    echo "$FAILURES check(s) failed"
-    exit 1
-fi
-echo "1 passed, 0 failed"
+end_test "1 passed, 0 failed"
