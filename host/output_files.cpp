@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "host/run_end.h"
 #include "pc/input_text.h"
 
 namespace {
@@ -84,4 +85,9 @@ bool SayFailures(const char* tool, const std::vector<Status>& outcomes)
         ok = false;
     }
     return ok;
+}
+
+int PrintInformation(const char* tool, const std::string& text)
+{
+    return SayFailures(tool, {WriteStandardOutput(text)}) ? 0 : HostFailureStatus;
 }

@@ -25,3 +25,7 @@ bool SayFailures(const char* tool, const std::vector<Status>& outcomes);
 
 // text on standard output, flushed; a failure says so.
 Status WriteStandardOutput(const std::string& text);
+
+// --help's or --version's text on standard output: the status to exit with, 0, or
+// HostFailureStatus with the failure said.
+int PrintInformation(const char* tool, const std::string& text);

@@ -60,12 +60,7 @@ int Simulate(int argc, char** argv, const Program& program, const MachineMaker& 
     Result<SimOptions> parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) return Usage(parsed.error());
     const SimOptions& options = *parsed;
-    if (options.help || options.version) {
-        Status shown = WriteStandardOutput(options.help ? SimHelp() : VersionLine(Tool));
-        if (shown) return 0;
-        std::fprintf(stderr, "%s: %s\n", Tool, shown.error().c_str());
-        return HostFailureStatus;
-    }
+    if (options.help || options.version) return PrintInformation(Tool, options.help ? SimHelp() : VersionLine(Tool));
     Status distinct = CheckDistinctFiles(NamedFiles(options));
     if (!distinct) return Usage(distinct.error());
 
@@ -102,13 +97,8 @@ int Simulate(int argc, char** argv, const Program& program, const MachineMaker& 
 
     bool outputsWritten = true;
     const ScreenState last = CaptureScreen(machine);
-    if (ProgramEnded(end) && !last.Graphics()) {
-        Status shown = WriteStandardOutput(TextScreenForTerminal(last.shown, false));
-        if (!shown) {
-            std::fprintf(stderr, "%s: %s\n", Tool, shown.error().c_str());
-            outputsWritten = false;
-        }
-    }
+    if (ProgramEnded(end) && !last.Graphics())
+        outputsWritten = SayFailures(Tool, {WriteStandardOutput(TextScreenForTerminal(last.shown, false))});
     if (!WriteOutputs(options, snapshots, machine, end)) outputsWritten = false;
     if (!outputsWritten) return HostFailureStatus;
     return ExitStatusOf(end, StoppedStatus);

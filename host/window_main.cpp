@@ -77,6 +77,13 @@ struct Setup {
     const SdlHost* liveHost = nullptr;
 };
 
+// The output opened when the command line names its file.
+template <typename Output>
+Status OpenIfNamed(Output& output, const std::optional<std::string>& file)
+{
+    return file ? output.Open(*file) : Status{};
+}
+
 Result<std::unique_ptr<Setup>> CheckCommandLine(int argc, char** argv)
 {
     auto setup = std::make_unique<Setup>();
@@ -101,18 +108,10 @@ Result<std::unique_ptr<Setup>> CheckCommandLine(int argc, char** argv)
     Status distinct = CheckDistinctFiles(files);
     if (!distinct) return Fail(distinct.error());
     if (o.reportFile) setup->report = std::make_unique<TesterReport>(o.chatterMs);
-    if (o.recordFile) {
-        Status opened = setup->recorder.Open(*o.recordFile);
-        if (!opened) return Fail(opened.error());
-    }
-    if (setup->options.keyLogFile) {
-        Status opened = setup->keyLog.Open(*setup->options.keyLogFile);
-        if (!opened) return Fail(opened.error());
-    }
-    if (setup->options.traceFile) {
-        Status opened = setup->trace.Open(*setup->options.traceFile);
-        if (!opened) return Fail(opened.error());
-    }
+    // One after the other: a file that cannot be opened leaves those after it untouched.
+    if (Status opened = OpenIfNamed(setup->recorder, o.recordFile); !opened) return Fail(opened.error());
+    if (Status opened = OpenIfNamed(setup->keyLog, o.keyLogFile); !opened) return Fail(opened.error());
+    if (Status opened = OpenIfNamed(setup->trace, o.traceFile); !opened) return Fail(opened.error());
     return setup;
 }
 
@@ -269,14 +268,9 @@ bool WriteReport(const Setup& setup, uint64_t lengthNs, const ReportedEnd& end)
 {
     if (!setup.report) return true;
     const std::string& file = *setup.options.reportFile;
-    Status written = file == StandardOutputName
-                         ? WriteStandardOutput(setup.report->Summary(lengthNs, end))
-                         : [&] {
-                               const std::string json = setup.report->Json(lengthNs, end);
-                               return WriteWholeFile(file, json.data(), json.size());
-                           }();
-    if (!written) std::fprintf(stderr, "%s: %s\n", Tool, written.error().c_str());
-    return bool(written);
+    if (file == StandardOutputName) return SayFailures(Tool, {WriteStandardOutput(setup.report->Summary(lengthNs, end))});
+    const std::string json = setup.report->Json(lengthNs, end);
+    return SayFailures(Tool, {WriteWholeFile(file, json.data(), json.size())});
 }
 
 // The outputs of the run itself: its final state and snapshots; false when any failed.
@@ -298,9 +292,7 @@ int RunStatus(const RunResult& result)
 bool PrintTextScreen(const RunResult& result)
 {
     if (!ProgramEnded(result.end) || result.screen.Graphics()) return true;
-    Status shown = WriteStandardOutput(TextScreenForTerminal(result.screen.shown, isatty(STDOUT_FILENO) == 1));
-    if (!shown) std::fprintf(stderr, "%s: %s\n", Tool, shown.error().c_str());
-    return bool(shown);
+    return SayFailures(Tool, {WriteStandardOutput(TextScreenForTerminal(result.screen.shown, isatty(STDOUT_FILENO) == 1))});
 }
 
 int RunWindow(int argc, char** argv, const Program& program)
@@ -308,16 +300,21 @@ int RunWindow(int argc, char** argv, const Program& program)
     Result<std::unique_ptr<Setup>> checked = CheckCommandLine(argc, argv);
     if (!checked) return Usage(checked.error());
     Setup& setup = **checked;
-    if (setup.options.help || setup.options.version) {
-        Status shown = WriteStandardOutput(setup.options.help ? WindowHelp() : VersionLine(Tool));
-        if (shown) return 0;
-        std::fprintf(stderr, "%s: %s\n", Tool, shown.error().c_str());
-        return HostFailureStatus;
-    }
+    if (setup.options.help || setup.options.version)
+        return PrintInformation(Tool, setup.options.help ? WindowHelp() : VersionLine(Tool));
     // Ctrl+C is ours: it must stop the machine, not just post a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     RunResult result{};
     bool reported = false, shown = true, reportWritten = true;
+    // How the run ended, in the terminal and in the report: once, when the window holds
+    // the final screen before it (for a user who started keyzone from a terminal), else
+    // once the window is gone.
+    const auto sayEnd = [&] {
+        ReportEnd(result.end, Tool);
+        shown = PrintTextScreen(result);
+        reportWritten = WriteReport(setup, result.lengthNs, EndOfRun(result, RunStatus(result)));
+        reported = true;
+    };
     {
         Result<std::unique_ptr<Display>> display = OpenDisplay(setup.options.grab);
         if (!display) return NoWindow(display.error());
@@ -333,21 +330,13 @@ int RunWindow(int argc, char** argv, const Program& program)
         CatchStopSignals();
         result = RunInWindow(**display, x11, setup, profile, program);
         if (setup.options.hold && HoldsFinalScreen(result.end, result.screen)) {
-            // Said in the terminal at once, for a user who started keyzone from one.
-            ReportEnd(result.end, Tool);
-            shown = PrintTextScreen(result);
-            reportWritten = WriteReport(setup, result.lengthNs, EndOfRun(result, RunStatus(result)));
-            reported = true;
+            sayEnd();
             HoldFinalScreen((*display)->window.get(), (*display)->renderer.get(), result.screen);
         }
         ForgetDisplayLoss();
     }
     setup.trace.End(PeakRssKiB());
-    if (!reported) {
-        ReportEnd(result.end, Tool);
-        shown = PrintTextScreen(result);
-        reportWritten = WriteReport(setup, result.lengthNs, EndOfRun(result, RunStatus(result)));
-    }
+    if (!reported) sayEnd();
     const bool written = WriteRunOutputs(setup, result);
     const bool closed = CloseOutputs(setup);
     if (!shown || !closed || !written || !reportWritten) return HostFailureStatus;

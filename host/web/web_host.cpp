@@ -4,7 +4,6 @@
 #include <string>
 
 #include "host/screen_state.h"
-#include "host/web/screen_watch.h"
 #include "host/web/web_page.h"
 #include "pc/machine.h"
 
@@ -129,26 +128,26 @@ void WebHost::FrameStarted(uint64_t frame, Machine& machine)
 {
     watch_.FrameStarted(frame, machine);
     if (FrameStartNs(frame + 1) <= lastNow_) return;
-    const bool present = !presented_ || !ShowsTheSame(shown_, machine);
-    if (present) Present(CaptureScreen(machine), frame);
+    const bool present = gate_.Due(machine);
+    if (present) Present(frame);
     if (keysStale_ && (present || frame >= keysStaleSince_ + KeysPanelLagFrames)) ShowKeys();
 }
 
 void WebHost::KeyByteTaken(uint8_t b, Machine&) { watch_.KeyByteTaken(b); }
 
-void WebHost::PresentLast(const Machine& machine)
+void WebHost::PresentLast(Machine& machine)
 {
-    if (!presented_ || !ShowsTheSame(shown_, machine)) Present(CaptureScreen(machine), machine.Frame());
+    if (gate_.Due(machine)) Present(machine.Frame());
     if (keysStale_) ShowKeys();
 }
 
-void WebHost::Present(ScreenState s, uint64_t frame)
+void WebHost::Present(uint64_t frame)
 {
+    const ScreenState& s = gate_.Current();
     const DirtyRect changed = canvas_.Update(s);
     // A change of value that no pixel shows (a DAC entry no pixel uses) leaves the canvas
     // as it is.
     if (!changed.Empty()) PageShowPicture(canvas_.Rgba().data(), canvas_.Width(), canvas_.Height(), changed, frame);
     if (trace_.IsOpen()) trace_.Presented(MsToNs(PageNowMs()), s);
-    shown_ = std::move(s);
-    presented_ = true;
+    gate_.Presented();
 }

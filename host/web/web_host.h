@@ -8,6 +8,7 @@
 
 #include "host/key_positions.h"
 #include "host/key_tally.h"
+#include "host/present_gate.h"
 #include "host/run_watch.h"
 #include "host/screen_state.h"
 #include "host/tester_report.h"
@@ -31,7 +32,7 @@ public:
     void KeyByteTaken(uint8_t b, Machine& machine) override;
 
     // After the run: the screen as the program left it, if it changed since the last present.
-    void PresentLast(const Machine& machine);
+    void PresentLast(Machine& machine);
     // The tester's report of the run so far, and real time since the clock started.
     const TesterReport& Report() const { return report_; }
     uint64_t RunNs();
@@ -43,7 +44,7 @@ private:
     bool TakeEvents(Machine& machine);  // true when the machine got input or a stop
     void SendKey(const KeyPosition* key, const std::vector<uint8_t>& bytes, KeyAction action, double timeMs,
                  Machine& machine);
-    void Present(ScreenState s, uint64_t frame);
+    void Present(uint64_t frame);  // the gate's screen
     void ShowKeys();
 
     TraceLog& trace_;
@@ -57,9 +58,8 @@ private:
     double originMs_ = -1;
     uint64_t lastNow_ = 0;      // what the machine last read from NowNs
     uint64_t lastInputNs_ = 0;  // real time of the last page event
-    // What the canvas shows: presented only when the display changed value since, as the
-    // window presents. Nothing else ever draws over the canvas.
-    ScreenState shown_;
-    bool presented_ = false;
+    // What the canvas shows: presented only when the display changed value since, by the
+    // window's own test. Nothing else ever draws over the canvas.
+    PresentGate gate_;
     CanvasPicture canvas_;
 };

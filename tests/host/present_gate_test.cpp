@@ -1,11 +1,11 @@
-// The page's test for a changed display, asked of the machine in place, against the one the
-// window makes by comparing captures: each change of what is shown counts, and nothing else.
+// The present gate's test for a changed display, from what the machine says was written,
+// against whole captures compared: each change of what is shown counts, and nothing else.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "host/screen_state.h"
-#include "host/web/screen_watch.h"
+#include "host/present_gate.h"
 #include "pc/test_machine.h"
 
 namespace {
@@ -32,21 +32,24 @@ const ChangeCase ChangeCases[] = {
     {"PastTheLastTextCell", false, [](TestMachine& m) { m.Poke(Text + TextCellBytes, 'A'); }, false},
     {"PixelsBehindText", false, [](TestMachine& m) { m.Poke(Vga, 7); }, false},
 };
-class ScreenWatchTest : public testing::TestWithParam<ChangeCase> {};
+class PresentGateTest : public testing::TestWithParam<ChangeCase> {};
 
-TEST_P(ScreenWatchTest, SeesWhatACaptureWouldSee)
+TEST_P(PresentGateTest, SeesWhatACaptureWouldSee)
 {
     const ChangeCase& c = GetParam();
     TestMachine machine;
     machine.Poke(BiosModeByte, c.graphics ? GraphicsMode13 : 3);
+    PresentGate gate;
+    ASSERT_TRUE(gate.Due(machine));
+    gate.Presented();
     const ScreenState before = CaptureScreen(machine);
     c.change(machine);
-    EXPECT_EQ(!ShowsTheSame(before, machine), c.shows);
+    EXPECT_EQ(gate.Due(machine), c.shows);
     // The window's own test, by whole captures, is the oracle.
     EXPECT_EQ(!(CaptureScreen(machine) == before), c.shows);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenWatch, ScreenWatchTest, testing::ValuesIn(ChangeCases),
+INSTANTIATE_TEST_SUITE_P(PresentGate, PresentGateTest, testing::ValuesIn(ChangeCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
