@@ -22,12 +22,22 @@ std::string Fixed(double value, int decimals)
 
 std::string Ms(uint64_t ns) { return Fixed(double(ns) / 1e6, 1); }
 
+// item added at the end of a list that separator joins.
+void AddTo(std::string& list, const char* separator, const std::string& item)
+{
+    if (!list.empty()) list += separator;
+    list += item;
+}
+
 double Median(std::vector<uint64_t> values)
 {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? double(values[n / 2]) : (double(values[n / 2 - 1]) + double(values[n / 2])) / 2;
 }
+
+// Repeats a second, from the intervals between them.
+double RatePerSecond(const std::vector<uint64_t>& intervalsNs) { return 1e9 / std::max(1.0, Median(intervalsNs)); }
 
 }  // namespace
 
@@ -102,21 +112,22 @@ std::string TesterReport::Json(uint64_t lengthNs, const ReportedEnd& end) const
     for (const KeyboardKey& k : KeyboardKeys()) {
         const auto found = keys_.find(k.scanIndex);
         const KeyFacts& f = found != keys_.end() ? found->second : none;
-        const std::string name = JsonString(k.name), index = std::to_string(k.scanIndex);
-        keys += std::string(keys.empty() ? "" : ",\n") + "    {\"name\": " + name + ", \"scan_index\": " + index +
-                ", \"presses\": " + std::to_string(f.presses) + ", \"longest_hold_ms\": " + Ms(LongestHold(f, lengthNs)) + "}";
-        if (f.presses == 0) never += std::string(never.empty() ? "" : ", ") + name;
+        const std::string name = JsonString(k.name);
+        const std::string entry = "    {\"name\": " + name + ", \"scan_index\": " + std::to_string(k.scanIndex);
+        AddTo(keys, ",\n", entry + ", \"presses\": " + std::to_string(f.presses) +
+                               ", \"longest_hold_ms\": " + Ms(LongestHold(f, lengthNs)) + "}");
+        if (f.presses == 0) AddTo(never, ", ", name);
         if (f.chatter > 0)
-            chatter += std::string(chatter.empty() ? "" : ",\n") + "    {\"name\": " + name + ", \"scan_index\": " + index +
-                       ", \"count\": " + std::to_string(f.chatter) + ", \"shortest_gap_ms\": " + Ms(f.shortestChatterNs) + "}";
+            AddTo(chatter, ",\n", entry + ", \"count\": " + std::to_string(f.chatter) +
+                                      ", \"shortest_gap_ms\": " + Ms(f.shortestChatterNs) + "}");
     }
     std::string mostHeld;
     for (const KeyboardKey& k : KeyboardKeys())
-        if (mostHeld_.count(k.scanIndex)) mostHeld += std::string(mostHeld.empty() ? "" : ", ") + JsonString(k.name);
+        if (mostHeld_.count(k.scanIndex)) AddTo(mostHeld, ", ", JsonString(k.name));
 
     std::string typematic = "null";
     if (!repeatDelays_.empty()) {
-        const std::string rate = repeatIntervals_.empty() ? "null" : Fixed(1e9 / std::max(1.0, Median(repeatIntervals_)), 1);
+        const std::string rate = repeatIntervals_.empty() ? "null" : Fixed(RatePerSecond(repeatIntervals_), 1);
         typematic = "{\"delay_ms\": " + Fixed(Median(repeatDelays_) / 1e6, 1) + ", \"rate_per_s\": " + rate +
                     ", \"repeats\": " + std::to_string(repeatDelays_.size() + repeatIntervals_.size()) + "}";
     }
@@ -141,7 +152,7 @@ std::string TesterReport::Summary(uint64_t lengthNs, const ReportedEnd& end) con
     for (const KeyboardKey& k : KeyboardKeys()) {
         const auto found = keys_.find(k.scanIndex);
         if (found == keys_.end() || found->second.presses == 0) {
-            never += std::string(never.empty() ? "" : ", ") + k.name;
+            AddTo(never, ", ", k.name);
             continue;
         }
         ++pressed;
@@ -149,7 +160,7 @@ std::string TesterReport::Summary(uint64_t lengthNs, const ReportedEnd& end) con
         if (f.chatter > 0)
             chatter += std::string("\n  ") + k.name + ": " + std::to_string(f.chatter) + " time" + (f.chatter > 1 ? "s" : "") +
                        ", the shortest gap " + Ms(f.shortestChatterNs) + " ms";
-        if (mostHeld_.count(k.scanIndex)) mostHeld += std::string(mostHeld.empty() ? "" : ", ") + k.name;
+        if (mostHeld_.count(k.scanIndex)) AddTo(mostHeld, ", ", k.name);
     }
     std::string s = "Keyzone's report on the keyboard\n";
     s += "Run: " + Fixed(double(lengthNs) / 1e9, 1) + " s, " + end.message + "; " + std::to_string(bytesSent_) +
@@ -163,7 +174,7 @@ std::string TesterReport::Summary(uint64_t lengthNs, const ReportedEnd& end) con
         s += "Typematic: no repeats\n";
     } else {
         s += "Typematic: delay " + Fixed(Median(repeatDelays_) / 1e6, 0) + " ms";
-        if (!repeatIntervals_.empty()) s += ", rate " + Fixed(1e9 / std::max(1.0, Median(repeatIntervals_)), 1) + " a second";
+        if (!repeatIntervals_.empty()) s += ", rate " + Fixed(RatePerSecond(repeatIntervals_), 1) + " a second";
         s += " (medians of " + std::to_string(repeatDelays_.size() + repeatIntervals_.size()) + " repeats)\n";
     }
     return s;
