@@ -2,12 +2,14 @@
 // checked before anything runs. An option takes its value as the next argument or after
 // "=" ("--frames=100"); a flag takes none.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pc/input_text.h"
 #include "pc/result.h"
 
 struct OptionRule {
@@ -23,6 +25,11 @@ std::function<Status(const std::string&)> StoreIn(std::optional<std::string>& sl
 std::function<Status(const std::string&)> AppendTo(std::vector<std::string>& list);
 // Keeps the last one given, which must name an existing folder; option names it in the error.
 std::function<Status(const std::string&)> StoreFolderIn(std::optional<std::string>& slot, std::string_view option);
+// Keeps the last one given, a decimal number up to max; the error names option and says
+// what was expected: "--frames 'x': expected a decimal frame number up to 1000000".
+template <typename Slot>
+std::function<Status(const std::string&)> StoreDecimalIn(Slot& slot, uint64_t max, std::string_view option,
+                                                         std::string_view expected);
 
 // args without the program name. A failure is one line naming the bad option.
 Status ParseOptions(const std::vector<std::string>& args, const std::vector<OptionRule>& rules);
@@ -33,3 +40,17 @@ std::string OptionLines(const std::vector<OptionRule>& rules);
 std::string VersionLine(std::string_view tool);
 // The project's version, "1.0.0".
 std::string_view KeyzoneVersion();
+
+template <typename Slot>
+std::function<Status(const std::string&)> StoreDecimalIn(Slot& slot, uint64_t max, std::string_view option,
+                                                         std::string_view expected)
+{
+    return [&slot, max, option, expected](const std::string& value) -> Status {
+        const std::optional<uint64_t> number = ParseDecimal(value, max);
+        if (!number)
+            return Fail(std::string(option) + " " + Quoted(value) + ": expected " + std::string(expected) + " up to " +
+                        std::to_string(max));
+        slot = *number;
+        return Status{};
+    };
+}

@@ -18,15 +18,7 @@ std::vector<OptionRule> SimRules(SimOptions& out)
          "the folder that DOS sees as drive C: (default: the current folder)"},
         {{"--keys"}, StoreIn(out.keysFile), {}, "FILE", "the key script: lines of FRAME [@WAIT] and hex bytes, or a\n"
          "recording of keyzone --record"},
-        {{"--frames"},
-         [&](const std::string& v) -> Status {
-             const auto frame = ParseDecimal(v, MaxFrame);
-             if (!frame)
-                 return Fail("--frames " + Quoted(v) + ": expected a decimal frame number up to " + std::to_string(MaxFrame));
-             out.stopFrame = *frame;
-             return {};
-         },
-         {}, "N", "stop at the start of frame N, 70 a second (default 3000, or where a\n"
+        {{"--frames"}, StoreDecimalIn(out.stopFrame, MaxFrame, "--frames", "a decimal frame number"), {}, "N", "stop at the start of frame N, 70 a second (default 3000, or where a\n"
          "recording's run ended)"},
         {{"--snapshot"}, AppendSnapshotTo(out.snapshots), {}, "FRAME:FILE", "write the screen of that frame as a PNG (repeatable)"},
         {{"--final-state"}, StoreIn(out.finalStateFile), {}, "FILE", "write the state the run left as JSON"},

@@ -25,14 +25,7 @@ std::vector<OptionRule> WindowRules(WindowOptions& out)
         {{"--report"}, StoreIn(out.reportFile), {}, "FILE",
          "write the tester's report as JSON when the run ends; - prints a summary"},
         {{"--chatter-ms"},
-         [&](const std::string& v) -> Status {
-             const auto ms = ParseDecimal(v, MaxChatterMs);
-             if (!ms) return Fail("--chatter-ms " + Quoted(v) + ": expected a decimal number of milliseconds up to " +
-                                  std::to_string(MaxChatterMs));
-             out.chatterMs = *ms;
-             return {};
-         },
-         {}, "N", "the report's chatter: a key pressed again or let go within N ms (30)"},
+         StoreDecimalIn(out.chatterMs, MaxChatterMs, "--chatter-ms", "a decimal number of milliseconds"), {}, "N", "the report's chatter: a key pressed again or let go within N ms (30)"},
         {{"--help", "-h"}, {}, [&] { out.help = true; }, {}, "print this help and exit"},
         {{"--version"}, {}, [&] { out.version = true; }, {}, "print the version and exit"},
     };
