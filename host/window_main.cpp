@@ -326,7 +326,8 @@ int RunWindow(int argc, char** argv, const Program& program)
         });
         const X11Wait x11((*display)->window.get());
         const MachineProfile profile = PowerOnProfile(setup, (*display)->window.get(), x11);
-        setup.recorder.Header(RecordingHeaderLines(profile, setup.drive));
+        // The header reads the whole picture for its checksum: only for a recording.
+        if (setup.recorder.IsOpen()) setup.recorder.Header(RecordingHeaderLines(profile, setup.drive));
         CatchStopSignals();
         result = RunInWindow(**display, x11, setup, profile, program);
         if (setup.options.hold && HoldsFinalScreen(result.end, result.screen)) {
