@@ -86,7 +86,8 @@ grep -q "^keyzone: no display to open a window on" "$TMP/stderr" || fail "no dis
 # last key, and one line says what happened.
 start_app --key-log "$TMP/keys.log"
 xdotool key 38
-for _ in $(seq 60); do [ -s "$TMP/keys.log" ] && break; sleep 0.05; done
+# Both the press and the release logged: the release may come in a later batch of events.
+for _ in $(seq 60); do [ "$(wc -l < "$TMP/keys.log")" -ge 2 ] && break; sleep 0.05; done
 kill -9 "$XVFB_PID"
 wait "$XVFB_PID" 2> /dev/null
 XVFB_PID=
