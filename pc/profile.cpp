@@ -3,7 +3,13 @@
 // (with or without a leading 0x or a trailing h); sizes and I/O results are decimal.
 #include "pc/profile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 
 #include "pc/host_files.h"
 #include "pc/input_text.h"
@@ -51,6 +57,45 @@ Status ApplyModes(MachineProfile& p, std::string_view v)
         if (v.empty()) return Bad("modes", "", "a mode number after the last colon");
     }
     p.modes = std::move(modes);
+    return Status{};
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// A comma ends every value, so a path holding one cannot be named (a link to the file
+// can); a control byte would break the one line that a recording's header gives the
+// profile. The path is the host's, relative to the frontend's current directory.
+Status ApplyRomFont(MachineProfile& p, std::string_view v)
+{
+    if (v.empty()) return Bad("rom-font", v, "the path of a file of 2048 bytes");
+    for (const char c : v)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return Bad("rom-font", v, "a path without control characters");
+    RomFontFile font{std::string(v), {}};
+    const std::string named = "machine profile: rom-font " + PrintablePath(font.path);
+    // Not blocking: a FIFO named by mistake must not hang the frontend before it starts.
+    const Descriptor file{open(font.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) return Fail(named + ": cannot open the file (" + std::strerror(errno) + ")");
+    struct stat st {};
+    if (fstat(file.fd, &st) != 0) return Fail(named + ": cannot read the file (" + std::strerror(errno) + ")");
+    if (!S_ISREG(st.st_mode)) return Fail(named + ": not a regular file");
+    if (st.st_size != off_t(RomFontBytes))
+        return Fail(named + ": " + std::to_string(st.st_size) + " bytes, not 2048 (256 glyphs of 8 rows)");
+    std::size_t got = 0;
+    while (got < RomFontBytes) {
+        const ssize_t n = read(file.fd, font.glyphs.data() + got, RomFontBytes - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail(named + ": cannot read the file (" + std::strerror(errno) + ")");
+        if (n == 0) return Fail(named + ": shorter than 2048 bytes when read");
+        got += std::size_t(n);
+    }
+    p.romFont = std::move(font);
     return Status{};
 }
 
@@ -115,6 +160,7 @@ Status ApplyEntry(MachineProfile& p, std::string_view key, std::string_view v)
         (key == "window-a" ? p.windowA : p.windowB) = uint8_t(*attributes);
         return Status{};
     }
+    if (key == "rom-font") return ApplyRomFont(p, v);
     if (key == "winfunc") {
         if (v != "0" && v != "1") return Bad(key, v, "0 or 1");
         p.windowFunction = v == "1";
@@ -205,5 +251,6 @@ std::string ProfileText(const MachineProfile& p)
     if (p.readFault) add("read-fault", std::to_string(*p.readFault));
     if (p.openError) add("open-error", std::to_string(*p.openError));
     if (p.refusedMode) add("refuse", Hex(*p.refusedMode, 3));
+    if (p.romFont) add("rom-font", p.romFont->path);
     return text;
 }

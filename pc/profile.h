@@ -1,6 +1,7 @@
 // pc/profile.h: the hardware a machine is built with, so that every path of the
 // program, the fatal ones included, can be run end to end.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,14 @@ constexpr uint32_t DefaultHeapBytes = 409600;
 // The mode list lives in the video ROM with room for this many numbers and its FFFFh.
 constexpr std::size_t MaxListedModes = 1024;
 
+// 256 glyphs of 8 rows, a byte a row, bit 7 the leftmost pixel: what INT 10h 1130h BH=03h
+// points at, so that a dump of another BIOS's font can stand in for ours.
+constexpr std::size_t RomFontBytes = 256 * 8;
+struct RomFontFile {
+    std::string path;  // as given, so that the profile's text names it again
+    std::array<uint8_t, RomFontBytes> glyphs{};
+};
+
 struct MachineProfile {
     uint16_t vbeVersion = 0x0200;          // 0 for no VBE; high byte major, low byte minor
     std::vector<uint16_t> modes = DefaultModeList();
@@ -32,10 +41,12 @@ struct MachineProfile {
     uint8_t windowA = 0x07;                // WinAAttributes: exists, readable, writeable
     uint8_t windowB = 0x00;                // WinBAttributes: no window B
     bool windowFunction = true;            // false: WinFuncPtr is 0000:0000
+    std::optional<RomFontFile> romFont;    // the ROM's 8x8 font instead of our own
 };
 
 // Applies "key=value,key=value" to profile, entries in order. A failure names the first bad
-// key or value in one line, and profile is then left partly set.
+// key or value in one line, and profile is then left partly set. rom-font reads its file
+// here, so that a bad one is refused before any machine is built.
 Status ApplyProfileText(MachineProfile& profile, std::string_view text);
 
 // The whole profile as ApplyProfileText reads it, every key written, so that it means the

@@ -25,6 +25,8 @@ constexpr uint8_t CursorStart = 0x0A, CursorEnd = 0x0B, CursorHigh = 0x0E, Curso
 constexpr uint8_t BlankCell = 0x20, GreyOnBlack = 0x07;
 constexpr uint32_t Mode13ClearBytes = 256u << 10;  // all four planes of a VGA
 
+static_assert(sizeof RomFont8x8 == RomFontBytes, "a rom-font file is one whole 8x8 font");
+
 uint32_t Offset(FarPtr p) { return p.Linear() - uint32_t(VideoRomSegment) * 16; }
 
 void PutWord(std::vector<uint8_t>& rom, uint32_t at, uint16_t w)
@@ -54,7 +56,8 @@ void VideoBios::PowerOn()
     const std::size_t listed = std::min(profile.modes.size(), MaxListedModes);
     for (std::size_t i = 0; i < listed; ++i) PutWord(rom, uint32_t(Offset(ModeList) + 2 * i), profile.modes[i]);
     PutWord(rom, uint32_t(Offset(ModeList) + 2 * listed), 0xFFFF);
-    std::memcpy(&rom[Offset(Font8x8Rom)], RomFont8x8, sizeof RomFont8x8);
+    const unsigned char* font8x8 = profile.romFont ? profile.romFont->glyphs.data() : RomFont8x8;
+    std::memcpy(&rom[Offset(Font8x8Rom)], font8x8, sizeof RomFont8x8);
     std::memcpy(&rom[Offset(Font8x16Rom)], TextFont8x16, sizeof TextFont8x16);
     machine_.Bus().LoadRom(uint32_t(VideoRomSegment) * 16, rom.data(), uint32_t(rom.size()));
 

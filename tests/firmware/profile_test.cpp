@@ -2,11 +2,15 @@
 // what each key does to a machine built with it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 #include "case_name.h"
 #include "pc/test_machine.h"
+#include "platform/interrupts.h"
 #include "platform/runtime.h"
+#include "tests/common/host_dir.h"
 #include "tests/common/result_check.h"
 
 namespace {
@@ -29,6 +33,7 @@ TEST(ProfileDefaults, AreTheDocumentedMachine)
     EXPECT_EQ(p.windowA, 0x07);
     EXPECT_EQ(p.windowB, 0x00);
     EXPECT_TRUE(p.windowFunction);
+    EXPECT_FALSE(p.romFont);
 }
 
 struct TextCase {
@@ -142,6 +147,102 @@ TEST(ProfileHeap, IsTheFreeCountAtProgramStart)
     TestMachine machine(p);
     machine.StartProgram();
     EXPECT_EQ(MemAvail(), 12345u);
+}
+
+// rom-font: a font file read whole when the profile is applied, refused otherwise.
+class ProfileRomFont : public testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return dir.Root() + "/" + name; }
+    std::string Font(const std::string& name, std::size_t bytes) const
+    {
+        dir.File(name, HostDir::Counting(bytes));
+        return Path(name);
+    }
+    HostDir dir;
+};
+
+TEST_F(ProfileRomFont, ReadsTheWholeFileAndKeepsItsPath)
+{
+    const std::string path = Font("font.bin", 2048);
+    MachineProfile p;
+    ASSERT_TRUE(Succeeded(ApplyProfileText(p, "vbe=1.2,rom-font=" + path + ",heap=100")));
+    ASSERT_TRUE(p.romFont);
+    EXPECT_EQ(p.romFont->path, path);
+    const std::vector<uint8_t> counting = HostDir::Counting(2048);
+    EXPECT_TRUE(std::equal(counting.begin(), counting.end(), p.romFont->glyphs.begin()));
+    EXPECT_EQ(p.vbeVersion, 0x0102);
+    EXPECT_EQ(p.heapBytes, 100u);
+}
+
+TEST_F(ProfileRomFont, ComesBackFromTheProfileText)
+{
+    MachineProfile p;
+    ASSERT_TRUE(Succeeded(ApplyProfileText(p, "rom-font=" + Font("font.bin", 2048))));
+    MachineProfile again;
+    ASSERT_TRUE(Succeeded(ApplyProfileText(again, ProfileText(p))));
+    ASSERT_TRUE(again.romFont);
+    EXPECT_EQ(again.romFont->path, p.romFont->path);
+    EXPECT_EQ(again.romFont->glyphs, p.romFont->glyphs);
+    EXPECT_EQ(ProfileText(MachineProfile{}).find("rom-font"), std::string::npos);
+}
+
+struct BadFontCase {
+    const char* name;
+    const char* value;    // %s stands for the scratch folder
+    const char* named;    // what the one line must say besides the key
+};
+const BadFontCase BadFontCases[] = {
+    {"Missing", "%s/none.bin", "No such file"},
+    {"OneByteShort", "%s/2047.bin", "2047 bytes"},
+    {"OneByteOver", "%s/2049.bin", "2049 bytes"},
+    {"EmptyFile", "%s/0.bin", "0 bytes"},
+    {"AFolder", "%s/folder", "not a regular file"},
+    {"AFifoIsNotWaitedOn", "%s/fifo", "not a regular file"},
+    {"NoPath", "", "2048 bytes"},
+    {"ControlByteInThePath", "%s/font\x1b.bin", "control"},
+    // The comma ends the value, as it ends every value: the file tried is the path up to it.
+    {"CommaInThePath", "%s/a,b.bin", "root/a: cannot open"},
+};
+class BadRomFontTest : public ProfileRomFont, public testing::WithParamInterface<BadFontCase> {};
+
+TEST_P(BadRomFontTest, IsOneLineNamingIt)
+{
+    Font("2047.bin", 2047);
+    Font("2049.bin", 2049);
+    Font("0.bin", 0);
+    Font("a,b.bin", 2048);
+    dir.Dir("folder");
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    std::string value = GetParam().value;
+    if (const std::size_t at = value.find("%s"); at != std::string::npos) value.replace(at, 2, dir.Root());
+    MachineProfile p;
+    const std::string error = FailureOf(ApplyProfileText(p, "rom-font=" + value));
+    EXPECT_NE(error.find(GetParam().named), std::string::npos) << error;
+    EXPECT_NE(error.find("machine profile"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, BadRomFontTest, testing::ValuesIn(BadFontCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileRomFont, IsWhatTheBiosHandsOut)
+{
+    MachineProfile p;
+    ASSERT_TRUE(Succeeded(ApplyProfileText(p, "rom-font=" + Font("font.bin", 2048))));
+    TestMachine machine(p);
+    machine.StartProgram();
+    const std::vector<uint8_t> counting = HostDir::Counting(2048);
+    for (const uint8_t half : {0x03, 0x04}) {
+        Regs r;
+        r.AX = 0x1130;
+        r.BX = uint16_t(half << 8);
+        Intr(0x10, r);
+        const FarPtr font{r.ES, r.BP};
+        const std::size_t first = half == 0x03 ? 0 : 128 * 8;
+        for (std::size_t i = 0; first + i < 2048; ++i)
+            ASSERT_EQ(PeekB(font + uint32_t(i)), counting[first + i]) << "BH=" << int(half) << " byte " << i;
+    }
 }
 
 }  // namespace

@@ -101,7 +101,9 @@ bool SameProfile(const MachineProfile& a, const MachineProfile& b)
     return a.vbeVersion == b.vbeVersion && a.modes == b.modes && a.startMode == b.startMode &&
            a.heapBytes == b.heapBytes && a.biosFlags == b.biosFlags && a.readFault == b.readFault &&
            a.openError == b.openError && a.refusedMode == b.refusedMode && a.granularityKiB == b.granularityKiB &&
-           a.windowA == b.windowA && a.windowB == b.windowB && a.windowFunction == b.windowFunction;
+           a.windowA == b.windowA && a.windowB == b.windowB && a.windowFunction == b.windowFunction &&
+           a.romFont.has_value() == b.romFont.has_value() &&
+           (!a.romFont || (a.romFont->path == b.romFont->path && a.romFont->glyphs == b.romFont->glyphs));
 }
 
 void Profile(std::string_view text)
