@@ -5,6 +5,7 @@ RELEASE_BUILD := build-release
 FUZZ_BUILD    := build-fuzz
 PACKAGE_BUILD := build-package
 WEB_BUILD     := build-web
+DOS_BUILD     := build-dos
 WEB_PORT      ?= 8000
 JOBS       ?= $(shell nproc)
 
@@ -13,7 +14,7 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config zlib1g-dev \
             libsdl2-dev libx11-dev libxtst-dev libpng-dev libgtest-dev console-data \
             libfreetype-dev xfonts-base xvfb xauth xdotool imagemagick netpbm python3 bc \
             desktop-file-utils appstream lintian dpkg-dev nlohmann-json3-dev \
-            emscripten chromium python3-websocket
+            emscripten chromium python3-websocket g++-multilib dosbox x11-apps
 
 # The tests and warnings as errors are off in a plain CMake build, so that a user's or a
 # packager's build never fails on a warning; every target that runs tests turns both on, and
@@ -23,7 +24,7 @@ PACKAGES := cmake make g++ clang libclang-rt-14-dev pkg-config zlib1g-dev \
 TESTING := -DBUILD_TESTING=ON -DKEYZONE_WERROR=ON
 CTEST   := ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: all deps configure build run test test-configure bench fuzz fuzz-build fuzz-smoke package web web-serve clean
+.PHONY: all deps configure build run test test-configure bench fuzz fuzz-build fuzz-smoke package web web-serve dos clean
 
 all: build
 
@@ -52,9 +53,10 @@ test: test-configure
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(CTEST) -LE slow
 	$(MAKE) fuzz-smoke
-	$(MAKE) web
+	$(MAKE) web DOS_TESTING=ON
 	cd $(BUILD) && $(CTEST)
 	cd $(RELEASE_BUILD) && $(CTEST) -LE slow
+	cd $(DOS_BUILD) && $(CTEST)
 
 bench: deps fuzz-build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TESTING)
@@ -69,14 +71,27 @@ EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 $(WEB_BUILD)/cmake/CMakeCache.txt: | deps
 	$(EMSCRIPTEN_ENV) emcmake cmake -S web -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release \
-	    -DKEYZONE_NATIVE_BUILD=$(CURDIR)/$(BUILD) -DKEYZONE_PAGE_DIR=$(CURDIR)/$(WEB_BUILD)
+	    -DKEYZONE_NATIVE_BUILD=$(CURDIR)/$(BUILD) -DKEYZONE_PAGE_DIR=$(CURDIR)/$(WEB_BUILD) \
+	    -DKEYZONE_DOS_BUILD=$(CURDIR)/$(DOS_BUILD)
 
-web: build $(WEB_BUILD)/cmake/CMakeCache.txt
+# The page offers the DOS program for download, so the DOS build comes first.
+web: dos $(WEB_BUILD)/cmake/CMakeCache.txt
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
 
 web-serve: web
 	@echo "Keyzone's page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
+
+# KEYZONE.EXE and Keyzone.pcx in $(DOS_BUILD): the program's rooms for a real PC running
+# DOS, compiled by Debian's clang in 16-bit real mode and linked by GNU ld with our script;
+# Keyzone.pcx and the records' size come from the native build. make test turns on the
+# DOS build's own tests (DOSBox as the independent PC); they run from its tree.
+DOS_TESTING ?= OFF
+
+dos: build
+	CC=clang CXX=clang++ cmake -S dos -B $(DOS_BUILD) -DKEYZONE_NATIVE_BUILD=$(CURDIR)/$(BUILD) \
+	    -DBUILD_TESTING=$(DOS_TESTING)
+	cmake --build $(DOS_BUILD) -j $(JOBS)
 
 # The libFuzzer targets, built with clang and both sanitizers. make fuzz runs each for
 # FUZZ_SECONDS on FUZZ_JOBS processes (or FUZZ_RUNS executions in all) and prints the
@@ -106,4 +121,4 @@ package: deps
 	cp $(PACKAGE_BUILD)/keyzone_*.deb .
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD) $(DOS_BUILD)

@@ -28,6 +28,7 @@ Pc::Pc(MachineProfile profile, Host& host, Machine& owner)
     video_.PowerOn();
     dos_.PowerOn();
     for (int n = 0; n < 256; ++n) biosVectors_[uint32_t(n)] = Key(Vector(uint8_t(n)));
+    SetProgramDataArea(ProgramDataSegment, HeapSegment);
 }
 
 Pc::~Pc() = default;
@@ -40,7 +41,7 @@ void Pc::StartProgram(const std::function<void()>& clear)
     interruptFlag_ = true;
     runningRoutines_.clear();
     dos_.LoadProgram();
-    StartRunTimeLibrary(profile_.heapBytes);
+    StartRunTimeLibrary(HeapSegment, profile_.heapBytes);
     if (clear) clear();
 }
 

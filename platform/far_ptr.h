@@ -15,8 +15,10 @@ struct FarPtr {
 };
 
 // Multi-byte accesses are little-endian and take each byte at its own wrapped offset.
-// Each takes a pending interrupt first, as any call into the PC does; most go straight to
-// memory (platform/direct_memory.h), the rest through the PC.
+// How they reach memory is the PC's own: each build's include view supplies
+// far_memory_access.h, which defines them inline (the emulated PC: straight to its memory
+// while no interrupt is pending, else through the PC; a real PC: a segment register load
+// and a move).
 inline uint8_t PeekB(FarPtr p);
 inline uint16_t PeekW(FarPtr p);
 inline uint32_t PeekD(FarPtr p);
@@ -24,46 +26,4 @@ inline void PokeB(FarPtr p, uint8_t value);
 inline void PokeW(FarPtr p, uint16_t value);
 inline void PokeD(FarPtr p, uint32_t value);
 
-// The calls into the PC behind them.
-uint32_t ReadMemoryThroughPc(FarPtr p, uint32_t bytes);
-void WriteMemoryThroughPc(FarPtr p, uint32_t value, uint32_t bytes);
-
-#include "platform/direct_memory.h"
-
-namespace direct_memory {
-
-// A multi-byte access whose offset wraps within it takes each byte where the wrap puts
-// it, which only the PC does.
-template <typename T>
-inline T Read(FarPtr p)
-{
-    uint8_t* space = InstalledQuietSpace;
-    if (space && p.off <= 0x10000 - sizeof(T))
-        if (const uint8_t* at = Readable(space, p.Linear(), sizeof(T))) {
-            T v;
-            std::memcpy(&v, at, sizeof v);  // the host is little-endian, as the PC is
-            return v;
-        }
-    return static_cast<T>(ReadMemoryThroughPc(p, sizeof(T)));
-}
-
-template <typename T>
-inline void Write(FarPtr p, T value)
-{
-    uint8_t* space = InstalledQuietSpace;
-    if (space && p.off <= 0x10000 - sizeof(T))
-        if (uint8_t* at = Writable(space, p.Linear(), sizeof(T))) {
-            std::memcpy(at, &value, sizeof value);
-            return;
-        }
-    WriteMemoryThroughPc(p, value, sizeof(T));
-}
-
-}  // namespace direct_memory
-
-inline uint8_t PeekB(FarPtr p) { return direct_memory::Read<uint8_t>(p); }
-inline uint16_t PeekW(FarPtr p) { return direct_memory::Read<uint16_t>(p); }
-inline uint32_t PeekD(FarPtr p) { return direct_memory::Read<uint32_t>(p); }
-inline void PokeB(FarPtr p, uint8_t value) { direct_memory::Write(p, value); }
-inline void PokeW(FarPtr p, uint16_t value) { direct_memory::Write(p, value); }
-inline void PokeD(FarPtr p, uint32_t value) { direct_memory::Write(p, value); }
+#include "far_memory_access.h"

@@ -60,14 +60,18 @@ Hardware& InstalledHardware()
 bool HasInstalledHardware() { return Installed != nullptr; }
 
 // A PC whose end came back would let the program run on past it.
-void EndWithRunTimeError(uint8_t number, const std::string& message)
+void EndWithRunTimeError(uint8_t number, const char* message)
 {
     InstalledHardware().EndWithRunTimeError(number, message);
     std::abort();
 }
 
-void PlatformFault(const std::string& what)
+void PlatformFault(const char* what)
 {
+    if (!Installed) {  // a record declared wrong, found while the program's objects are made
+        std::fprintf(stderr, "keyzone: %s\n", what);
+        std::abort();
+    }
     InstalledHardware().Fault(what);
     std::abort();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/direct_memory.h"
+#include "platform/end_of_run.h"
 #include "platform/far_ptr.h"
 #include "platform/interrupts.h"
 
@@ -51,12 +52,7 @@ private:
     DirectMemory* direct_;
 };
 
-
 // The PC the API drives. A call with none installed is a mistake of the caller, which
 // stops the process with a message.
 Hardware& InstalledHardware();
 bool HasInstalledHardware();
-
-// The installed PC's two ends above, for callers that rely on them not returning.
-[[noreturn]] void EndWithRunTimeError(uint8_t number, const std::string& message);
-[[noreturn]] void PlatformFault(const std::string& what);

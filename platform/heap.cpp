@@ -1,39 +1,60 @@
-// platform/heap.cpp: the run-time library's heap, from 3000:0000 up. Blocks cost nothing
-// beyond their own bytes and start on a paragraph so that their far pointer has offset 0;
-// the few bytes that this alignment leaves between two blocks stay free and are counted.
+// platform/heap.cpp: the run-time library's heap, from the segment the loader gives it up.
+// Blocks cost nothing beyond their own bytes and start on a paragraph so that their far
+// pointer has offset 0; the few bytes that this alignment leaves between two blocks stay
+// free and are counted. The books are two fixed tables, as a DOS program's library keeps
+// them: at most MaxGivenBlocks blocks out at once (one more is a heap overflow). The free
+// pieces are the gaps between blocks, merged as blocks come back, so there is never more
+// than one more of them than of blocks and their table cannot fill.
 #include <algorithm>
-#include <vector>
 
-#include "platform/loader.h"
 #include "platform/runtime.h"
 #include "platform/runtime_state.h"
 
 namespace {
 
-constexpr uint32_t HeapStart = uint32_t(HeapSegment) * 16;
-
 struct Piece {
     uint32_t start, size;  // linear address and bytes
 };
 
-std::vector<Piece> FreePieces;  // in address order, never touching one another
-std::vector<Piece> GivenBlocks;
+constexpr uint32_t VideoWindow = 0xA0000;  // the heap stays below it
+constexpr int MaxGivenBlocks = 16;
+constexpr int MaxFreePieces = MaxGivenBlocks + 1;
+
+Piece FreePieces[MaxFreePieces];  // in address order, never touching one another
+int FreeCount = 0;
+Piece GivenBlocks[MaxGivenBlocks];
+int GivenCount = 0;
 
 uint32_t AlignUp(uint32_t linear) { return (linear + 15) & ~uint32_t(15); }
 
+void RemoveFree(int at)
+{
+    std::copy(FreePieces + at + 1, FreePieces + FreeCount, FreePieces + at);
+    --FreeCount;
+}
+
+void InsertFree(int at, Piece p)
+{
+    std::copy_backward(FreePieces + at, FreePieces + FreeCount, FreePieces + FreeCount + 1);
+    FreePieces[at] = p;
+    ++FreeCount;
+}
+
 }  // namespace
 
-void StartHeap(uint32_t freeBytes)
+void StartHeap(uint16_t segment, uint32_t freeBytes)
 {
-    FreePieces.clear();
-    GivenBlocks.clear();
-    if (freeBytes > 0) FreePieces.push_back({HeapStart, freeBytes});
+    const uint32_t start = uint32_t(segment) * 16;
+    FreeCount = GivenCount = 0;
+    if (start < VideoWindow) freeBytes = std::min(freeBytes, VideoWindow - start);
+    else freeBytes = 0;
+    if (freeBytes > 0) FreePieces[FreeCount++] = {start, freeBytes};
 }
 
 uint32_t MemAvail()
 {
     uint32_t total = 0;
-    for (const Piece& p : FreePieces) total += p.size;
+    for (int i = 0; i < FreeCount; ++i) total += FreePieces[i].size;
     return total;
 }
 
@@ -41,16 +62,15 @@ uint32_t MemAvail()
 FarPtr GetMem(uint16_t size)
 {
     if (size == 0) return {};
-    for (std::size_t i = 0; i < FreePieces.size(); ++i) {
+    if (GivenCount == MaxGivenBlocks) RunTimeError(HeapOverflow);
+    for (int i = 0; i < FreeCount; ++i) {
         const Piece p = FreePieces[i];
         const uint32_t start = AlignUp(p.start), end = p.start + p.size;
         if (start > end || end - start < size) continue;
-        std::vector<Piece> rest;
-        if (start > p.start) rest.push_back({p.start, start - p.start});
-        if (end > start + size) rest.push_back({start + size, end - start - size});
-        FreePieces.erase(FreePieces.begin() + std::ptrdiff_t(i));
-        FreePieces.insert(FreePieces.begin() + std::ptrdiff_t(i), rest.begin(), rest.end());
-        GivenBlocks.push_back({start, size});
+        RemoveFree(i);
+        if (end > start + size) InsertFree(i, {start + size, end - start - size});
+        if (start > p.start) InsertFree(i, {p.start, start - p.start});
+        GivenBlocks[GivenCount++] = {start, size};
         return {uint16_t(start >> 4), 0};
     }
     RunTimeError(HeapOverflow);
@@ -61,23 +81,26 @@ FarPtr GetMem(uint16_t size)
 void FreeMem(FarPtr block, uint16_t size)
 {
     if (size == 0 && block.IsNil()) return;
-    const auto given = std::find_if(GivenBlocks.begin(), GivenBlocks.end(), [&](const Piece& p) {
-        return block.off == 0 && p.start == block.Linear() && p.size == size;
-    });
-    if (given == GivenBlocks.end()) RunTimeError(InvalidPointer);
-    Piece freed = *given;
-    GivenBlocks.erase(given);
-    auto next = std::find_if(FreePieces.begin(), FreePieces.end(), [&](const Piece& p) { return p.start > freed.start; });
-    if (next != FreePieces.end() && freed.start + freed.size == next->start) {
-        freed.size += next->size;
-        next = FreePieces.erase(next);
+    int given = 0;
+    while (given < GivenCount && !(block.off == 0 && GivenBlocks[given].start == block.Linear() &&
+                                   GivenBlocks[given].size == size))
+        ++given;
+    if (given == GivenCount) RunTimeError(InvalidPointer);
+    Piece freed = GivenBlocks[given];
+    std::copy(GivenBlocks + given + 1, GivenBlocks + GivenCount, GivenBlocks + given);
+    --GivenCount;
+    int next = 0;
+    while (next < FreeCount && FreePieces[next].start <= freed.start) ++next;
+    if (next < FreeCount && freed.start + freed.size == FreePieces[next].start) {
+        freed.size += FreePieces[next].size;
+        RemoveFree(next);
     }
-    if (next != FreePieces.begin()) {
-        Piece& before = *(next - 1);
+    if (next > 0) {
+        Piece& before = FreePieces[next - 1];
         if (before.start + before.size == freed.start) {
             before.size += freed.size;
             return;
         }
     }
-    FreePieces.insert(next, freed);
+    InsertFree(next, freed);
 }

@@ -1,71 +1,98 @@
-// platform/program_data.cpp: the program's data segment. Records are laid out once, in
-// the order of their names, so their addresses do not depend on the order in which the
-// linker happened to construct them.
+// platform/program_data.cpp: the program's data records. They are laid out once, in the
+// order of their names, so their addresses do not depend on the order in which the linker
+// happened to construct them. Everything here is constant-initialised: records register
+// from their constructors, which run before anything else of the program, in any order.
 #include "platform/program_data.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "platform/end_of_run.h"
 #include "platform/loader.h"
 
+namespace {
+
+// Records that can be declared in all; the program has seven, its tests a few more.
+constexpr int MaxRecords = 32;
+
+char FailureLine[96];  // outlives the frame that fails, as the end of the run may need it
+
+}  // namespace
+
 struct DataLayout {
-    std::vector<const DataBlock*> declared;
-    uint32_t nextParagraph = ProgramDataSegment;
-    bool done = false;
+    static inline const DataBlock* declared[MaxRecords] = {};
+    static inline int declaredCount = 0;
+    static inline uint16_t firstSegment = 0, endSegment = 0;  // from the loader
+    static inline uint32_t nextParagraph = 0;
+    static inline bool done = false;
 
-    static DataLayout& The()
+    [[noreturn]] static void Fails(const char* why, const char* name)
     {
-        static DataLayout layout;
-        return layout;
+        char* line = FailureLine;
+        const std::size_t whyLength = std::min(std::strlen(why), sizeof FailureLine - 1);
+        const std::size_t nameLength = std::min(std::strlen(name), sizeof FailureLine - 1 - whyLength);
+        std::memcpy(line, why, whyLength);
+        std::memcpy(line + whyLength, name, nameLength);
+        line[whyLength + nameLength] = 0;
+        PlatformFault(line);
     }
 
-    [[noreturn]] static void Fails(const char* name)
+    static void Place(const DataBlock& block)
     {
-        std::fprintf(stderr, "keyzone: data record %s does not fit below the heap at %04X:0000\n", name, HeapSegment);
-        std::abort();
-    }
-
-    void Place(const DataBlock& block)
-    {
-        if (block.size_ > 0x10000) Fails(block.name_);
         const uint32_t paragraphs = (block.size_ + 15) / 16;
-        if (nextParagraph + paragraphs > HeapSegment) Fails(block.name_);
+        if (block.size_ > 0x10000 || nextParagraph + paragraphs > endSegment)
+            Fails("no room in the program's memory for data record ", block.name_);
         block.seg_ = static_cast<uint16_t>(nextParagraph);
         nextParagraph += paragraphs == 0 ? 1 : paragraphs;
     }
 
     // Records declared before the first address is asked for (all the program's, since
     // they are namespace-scope objects) are sorted by name; any declared later go behind.
-    void LayOutDeclared()
+    static void LayOutDeclared()
     {
         if (done) return;
-        std::vector<const DataBlock*> order = declared;
-        std::stable_sort(order.begin(), order.end(),
-                         [](const DataBlock* a, const DataBlock* b) { return std::strcmp(a->name_, b->name_) < 0; });
-        for (const DataBlock* b : order) Place(*b);
+        if (firstSegment == 0) PlatformFault("a data record's address was asked for before the loader placed them");
+        nextParagraph = firstSegment;
+        const DataBlock* order[MaxRecords];
+        for (int i = 0; i < declaredCount; ++i) {  // insertion sort: stable, and a handful of names
+            int at = i;
+            while (at > 0 && std::strcmp(order[at - 1]->name_, declared[i]->name_) > 0) {
+                order[at] = order[at - 1];
+                --at;
+            }
+            order[at] = declared[i];
+        }
+        for (int i = 0; i < declaredCount; ++i) {
+            declared[i] = order[i];
+            Place(*order[i]);
+        }
         done = true;
     }
 };
 
 DataBlock::DataBlock(const char* name, uint32_t size) : name_(name), size_(size)
 {
-    DataLayout& l = DataLayout::The();
-    if (l.done) {
-        l.Place(*this);
-    } else {
-        l.declared.push_back(this);
-    }
+    if (DataLayout::declaredCount == MaxRecords) DataLayout::Fails("too many data records for ", name);
+    DataLayout::declared[DataLayout::declaredCount++] = this;
+    if (DataLayout::done) DataLayout::Place(*this);
 }
 
-void DataBlock::LayOut() { DataLayout::The().LayOutDeclared(); }
+void DataBlock::LayOut() { DataLayout::LayOutDeclared(); }
+
+void SetProgramDataArea(uint16_t firstSegment, uint16_t endSegment)
+{
+    if (DataLayout::done) return;
+    DataLayout::firstSegment = firstSegment;
+    DataLayout::endSegment = endSegment;
+}
 
 DataSegmentExtent ProgramDataExtent()
 {
-    DataLayout& l = DataLayout::The();
-    l.LayOutDeclared();
-    const uint32_t start = uint32_t(ProgramDataSegment) * 16;
-    return {start, l.nextParagraph * 16 - start};
+    DataLayout::LayOutDeclared();
+    const uint32_t start = uint32_t(DataLayout::firstSegment) * 16;
+    return {start, DataLayout::nextParagraph * 16 - start};
 }
+
+int DataRecordCount() { return DataLayout::declaredCount; }
+
+const DataBlock& DataRecord(int index) { return *DataLayout::declared[index]; }

@@ -4,10 +4,11 @@
 #include "platform/runtime.h"
 
 #include <algorithm>
-#include <string>
+#include <cstring>
 
 #include "platform/dos_calls.h"
-#include "platform/hardware.h"
+#include "platform/end_of_run.h"
+#include "platform/interrupts.h"
 #include "platform/loader.h"
 #include "platform/program_data.h"
 #include "platform/runtime_state.h"
@@ -62,7 +63,31 @@ constexpr const char* Critical[13] = {
     "printer out of paper", "device write fault", "device read fault", "hardware failure",
 };
 
-std::string Describe(uint8_t number)
+// "DOS error 255" at most, and "Runtime error 255: " before the longest text.
+char UnknownErrorText[16];
+char RunTimeErrorLine[24 + 40];
+
+// Appends the decimal digits of n at to; gives the end.
+char* AppendNumber(char* to, unsigned n)
+{
+    char digits[3];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (count > 0) *to++ = digits[--count];
+    return to;
+}
+
+char* AppendText(char* to, const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    std::memcpy(to, text, length);
+    return to + length;
+}
+
+const char* Describe(uint8_t number)
 {
     switch (number) {
     case 2: return "file not found";
@@ -78,16 +103,17 @@ std::string Describe(uint8_t number)
     default: break;
     }
     if (number >= FirstCriticalResult && number - FirstCriticalResult < 13) return Critical[number - FirstCriticalResult];
-    return "DOS error " + std::to_string(number);
+    *AppendNumber(AppendText(UnknownErrorText, "DOS error "), number) = 0;
+    return UnknownErrorText;
 }
 
 }  // namespace
 
-void StartRunTimeLibrary(uint32_t heapBytes)
+void StartRunTimeLibrary(uint16_t heapSegment, uint32_t heapBytes)
 {
     FileMode = 2;
     LastIoResult = 0;
-    StartHeap(std::min(heapBytes, MaxHeapBytes));
+    StartHeap(heapSegment, heapBytes);
 }
 
 uint8_t IoResultOf(uint16_t dosError)
@@ -99,7 +125,9 @@ uint8_t IoResultOf(uint16_t dosError)
 
 void RunTimeError(uint8_t number)
 {
-    EndWithRunTimeError(number, "Runtime error " + std::to_string(number) + ": " + Describe(number));
+    char* end = AppendText(AppendNumber(AppendText(RunTimeErrorLine, "Runtime error "), number), ": ");
+    *AppendText(end, Describe(number)) = 0;
+    EndWithRunTimeError(number, RunTimeErrorLine);
 }
 
 void Assign(FileVar& f, const CountedString& name)

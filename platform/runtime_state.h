@@ -7,7 +7,7 @@
 // the DOS error number, or 150 plus the critical-error number of a device fault.
 constexpr uint8_t ReadPastEnd = 100, FileNotOpen = 103, HeapOverflow = 203, InvalidPointer = 204;
 
-void StartHeap(uint32_t freeBytes);
+void StartHeap(uint16_t segment, uint32_t freeBytes);
 
 // The I/O result that a DOS error number stands for.
 uint8_t IoResultOf(uint16_t dosError);

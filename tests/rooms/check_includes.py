@@ -6,6 +6,11 @@
   no I/O; nothing of the emulated PC or the host, no SDL, no system headers.
 - platform/ includes only itself and text/.
 - pc/ includes no host/ header and no SDL.
+- realpc/ (the real PC's platform) includes only itself, platform/, text/ and standard
+  headers that do no I/O; dos/ (the DOS executables' entry) only the program's entry and
+  realpc/program_entry.h.
+- far_memory_access.h, the build's own way to far memory, is included by
+  platform/far_ptr.h alone.
 - host/ meets pc/ only through its frontend interface.
 
 Usage: check_includes.py ROOT     checks the tree, prints each breach, status 1 if any
@@ -32,6 +37,9 @@ ROOMS_BELOW = {
     "vesa2": {"errors"},
     "keyboard": set(), "gfx13": set(), "errors": set(),
 }
+# Each PC's build puts its own far_memory_access.h on the include path for far_ptr.h.
+FAR_MEMORY_ACCESS = "far_memory_access.h"
+DOS_ENTRY = {"app/program.h", "realpc/program_entry.h"}
 FRONTEND_INTERFACE = {"pc/machine.h", "pc/host.h", "pc/profile.h", "pc/result.h", "pc/input_text.h", "pc/fonts.h"}
 
 
@@ -48,6 +56,8 @@ def breach(rel, kind_system, name):
     room = rel.split("/")[0]
     if ".." in name.split("/"):
         return "reaches outside its folder"
+    if name == FAR_MEMORY_ACCESS and not kind_system:
+        return None if rel == "platform/far_ptr.h" else "the build's far memory access, which only far_ptr.h includes"
     if room in ROOMS_BELOW or rel in RUNTIME_FILES:
         if kind_system:
             return None if name in PURE_STD else "a standard or system header that a DOS program's room may not use"
@@ -67,6 +77,14 @@ def breach(rel, kind_system, name):
         if kind_system:
             return None
         return None if name.split("/")[0] in ("platform", "text") else "platform/ may use only itself and text/"
+    if room == "realpc":
+        if kind_system:
+            return None if name in PURE_STD else "a standard or system header on a PC with no library"
+        return None if name.split("/")[0] in ("realpc", "platform", "text") else "the real PC's platform may use only itself, platform/ and text/"
+    if room == "dos":
+        if kind_system:
+            return "a standard or system header on a PC with no library"
+        return None if name in DOS_ENTRY else "a DOS executable's entry includes only the program and its start"
     if room == "pc":
         if kind_system:
             return "SDL belongs to the host" if name.startswith("SDL") else None
@@ -80,7 +98,7 @@ def breach(rel, kind_system, name):
 
 def check(root):
     found = []
-    for room in list(ROOMS_BELOW) + ["platform", "pc", "host"]:
+    for room in list(ROOMS_BELOW) + ["platform", "realpc", "dos", "pc", "host"]:
         folder = os.path.join(root, room)
         for dirpath, _, files in os.walk(folder):
             for file in sorted(files):
@@ -109,11 +127,18 @@ def self_test():
         "pc/h.cpp": '#include "host/sdl_host.h"\n',
         "pc/i.cpp": "#include <SDL.h>\n",
         "host/j.cpp": '#include "pc/pc.h"\n',
+        "realpc/k.cpp": '#include "pc/machine.h"\n',
+        "realpc/l.cpp": "#include <cstdio>\n",
+        "dos/m.cpp": '#include "app/viewer.h"\n',
+        "keyboard/n.cpp": '#include "far_memory_access.h"\n',
     }
     allowed = {
         "app/ok.cpp": '#include "keyboard/kbd_driver.h"\n#include "platform/ports.h"\n#include <cstdint>\n',
         "platform/heap.cpp": '#include "platform/loader.h"\n#include <vector>\n',
         "host/ok.cpp": '#include "pc/machine.h"\n#include <SDL.h>\n',
+        "realpc/ok.cpp": '#include "platform/end_of_run.h"\n#include "realpc/realpc.h"\n#include <cstdint>\n',
+        "dos/ok.cpp": '#include "app/program.h"\n#include "realpc/program_entry.h"\n',
+        "platform/far_ptr.h": '#include "far_memory_access.h"\n',
     }
     scratch = tempfile.mkdtemp(prefix="keyzone-rooms-")
     try:

@@ -1,0 +1,26 @@
+// realpc/realpc.h: what the real PC's pieces share: the segments start.S found, the DOS
+// calls they make themselves, and the end of the program.
+#pragma once
+#include <cstdint>
+
+#include "platform/far_ptr.h"
+
+extern "C" {
+// The data segment (DS = ES = SS), set by start.S.
+extern uint16_t RealDataSegment;
+// The program's PSP, from DS at entry.
+extern uint16_t RealPspSegment;
+}
+
+// The code segment, as CS holds it now.
+uint16_t CodeSegment();
+
+// Writes length bytes of text to DOS's standard output (handle 1), as many as DOS takes.
+void WriteStandardOutput(const char* text, uint16_t length);
+
+// Puts back every vector that still names one of the program's interrupt stubs, as it was
+// before the program set it: after the end of the program DOS reuses its memory.
+void GiveBackVectors();
+
+// DOS's end of program, after GiveBackVectors.
+[[noreturn]] void EndProgram(uint8_t exitCode);
