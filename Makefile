@@ -43,7 +43,7 @@ run: build
 # The plain tree, the sanitizer tree, a Release tree (GCC warns at -O3 of things it does
 # not see at -O2), and the fuzz tree for a short run.
 test-configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TESTING)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TESTING) -DKEYZONE_DOS_BUILD=$(CURDIR)/$(DOS_BUILD)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKEYZONE_SANITIZE=ON $(TESTING)
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release $(TESTING)
 
@@ -115,8 +115,10 @@ fuzz-smoke: fuzz-build
 # keyzone_<version>_<arch>.deb here, from a Release build as a packager makes it: no tests,
 # no -Werror.
 package: deps
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DKEYZONE_DOS_BUILD=$(CURDIR)/$(PACKAGE_BUILD)/dos
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	CC=clang CXX=clang++ cmake -S dos -B $(PACKAGE_BUILD)/dos -DKEYZONE_NATIVE_BUILD=$(CURDIR)/$(PACKAGE_BUILD)
+	cmake --build $(PACKAGE_BUILD)/dos -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	cp $(PACKAGE_BUILD)/keyzone_*.deb .
 

@@ -4,9 +4,9 @@ exactly the files an installation needs; a desktop entry and an AppStream file t
 freedesktop and AppStream validators take, naming one id with the icons; icons of the sizes
 their folders say; manual pages that groff reads without a warning and that describe every
 option --help lists; and the installed keyzone-sim, which knows its version and finds the
-installed picture.
+installed picture; with a DOS build, its KEYZONE.EXE and picture too.
 
-Usage: install_test.py CMAKE BUILD_DIR VERSION APP_ID WINDOW(ON|OFF)
+Usage: install_test.py CMAKE BUILD_DIR VERSION APP_ID WINDOW(ON|OFF) [DOS_BUILD_DIR]
 """
 import configparser
 import gzip
@@ -24,6 +24,7 @@ from keyzone_files import Png  # noqa: E402
 
 CMAKE = BUILD = VERSION = APP_ID = None
 WINDOW = True
+DOS_BUILD = ""
 ICON_SIZES = (48, 128, 256)
 
 
@@ -47,6 +48,8 @@ def expected_files():
             "share/metainfo/%s.metainfo.xml" % APP_ID,
         }
         files |= {"share/icons/hicolor/%dx%d/apps/%s.png" % (s, s, APP_ID) for s in ICON_SIZES}
+    if DOS_BUILD:
+        files |= {"share/keyzone/dos/KEYZONE.EXE", "share/keyzone/dos/Keyzone.pcx"}
     return files
 
 
@@ -80,6 +83,15 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(run.stdout.decode(), "keyzone-sim %s\n" % VERSION)
         with open(self.path("share/keyzone/Keyzone.pcx"), "rb") as a, open(os.path.join(BUILD, "Keyzone.pcx"), "rb") as b:
             self.assertEqual(a.read(), b.read())
+
+    def test_the_dos_files_are_the_dos_builds(self):
+        if not DOS_BUILD:
+            self.skipTest("no DOS build named")
+        for name in ("KEYZONE.EXE", "Keyzone.pcx"):
+            with open(self.path("share/keyzone/dos/" + name), "rb") as a, open(os.path.join(DOS_BUILD, name), "rb") as b:
+                self.assertEqual(a.read(), b.read(), name)
+        with open(self.path("share/keyzone/dos/KEYZONE.EXE"), "rb") as f:
+            self.assertEqual(f.read(2), b"MZ")
 
     def test_the_changelog_is_of_this_version(self):
         with gzip.open(self.path("share/doc/keyzone/changelog.gz"), "rt") as f:
@@ -156,4 +168,5 @@ class InstallTest(unittest.TestCase):
 if __name__ == "__main__":
     CMAKE, BUILD, VERSION, APP_ID = sys.argv[1:5]
     WINDOW = sys.argv[5] == "ON"
+    DOS_BUILD = sys.argv[6] if len(sys.argv) > 6 else ""
     unittest.main(argv=sys.argv[:1], verbosity=2)

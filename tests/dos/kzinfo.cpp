@@ -4,12 +4,17 @@
 //                   320x200 mode's windows, the heap a program gets, the BIOS flag byte),
 //                   and FONT8X8.BIN, the BIOS 8x8 font (INT 10h 1130h), 2048 bytes;
 //   KZINFO TEXT     writes TEXT.BIN: the 4000 bytes of the text screen at B800:0000, then
-//                   the BIOS cursor's column and row (0040:0050 and 0040:0051).
+//                   the BIOS cursor's column and row (0040:0050 and 0040:0051);
+//   KZINFO RECORDS  writes RECORDS.TXT: every data record (this tool's and, linked in,
+//                   all of Keyzone's), its paragraphs, and whether they lie whole inside a
+//                   memory block that DOS gave this program; exit code 1 if one does not.
 // Exit code 0, or 1 with a line on standard output when a file could not be written.
 #include <cstdint>
 
+#include "app/program.h"
 #include "platform/dos_calls.h"
 #include "platform/interrupts.h"
+#include "platform/loader.h"
 #include "platform/program_data.h"
 #include "platform/runtime.h"
 #include "realpc/program_entry.h"
@@ -192,6 +197,45 @@ void TextScreen()
     WriteOutput("TEXT.BIN");
 }
 
+// DOS's memory blocks, each behind its 16-byte arena header: 'M', or 'Z' for the last, the
+// owner's PSP, the size in paragraphs. The first is found through INT 21h 52h.
+bool InsideOwnBlock(uint16_t first, uint16_t paragraphs, uint16_t psp)
+{
+    Regs r;
+    r.AX = MakeWord(0x52, 0);
+    Intr(DosInterrupt, r);
+    uint16_t arena = PeekW({r.ES, uint16_t(r.BX - 2)});
+    for (int blocks = 0; blocks < 4096; ++blocks) {
+        const uint8_t kind = PeekB({arena, 0});
+        const uint16_t owner = PeekW({arena, 1}), size = PeekW({arena, 3});
+        const uint32_t start = arena + 1u, end = start + size;
+        if (owner == psp && first >= start && uint32_t(first) + paragraphs <= end) return true;
+        if (kind != 'M') return false;
+        arena = uint16_t(end);
+    }
+    return false;
+}
+
+void Records(uint16_t psp)
+{
+    bool allInside = true;
+    for (int i = 0; i < DataRecordCount(); ++i) {
+        const DataBlock& record = DataRecord(i);
+        const uint16_t paragraphs = uint16_t((record.Size() + 15) / 16);
+        const bool inside = InsideOwnBlock(record.Ptr().seg, paragraphs, psp);
+        allInside = allInside && inside;
+        PutText(record.Name());
+        Put(' ');
+        PutHex(record.Ptr().seg, 4);
+        Put(' ');
+        PutDecimal(paragraphs);
+        PutText(inside ? " inside\r\n" : " OUTSIDE\r\n");
+    }
+    PutText(allInside ? "every record inside\r\n" : "a record outside\r\n");
+    WriteOutput("RECORDS.TXT");
+    Halt(allInside ? 0 : 1);
+}
+
 // The first word of the command line in the PSP, upper case.
 bool Asked(const char* word, uint16_t psp)
 {
@@ -218,6 +262,8 @@ void DosProgramBody()
 {
     if (Asked("PROFILE", RealPspSegment)) Profile();
     else if (Asked("TEXT", RealPspSegment)) TextScreen();
-    else Fail("usage: KZINFO PROFILE | KZINFO TEXT");
+    else if (Asked("RECORDS", RealPspSegment)) Records(RealPspSegment);
+    else if (Asked("KEYZONE", RealPspSegment)) KeyzoneMain();  // links Keyzone's records in
+    else Fail("usage: KZINFO PROFILE | KZINFO TEXT | KZINFO RECORDS");
     Halt(0);
 }
