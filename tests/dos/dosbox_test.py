@@ -1,0 +1,415 @@
+#!/usr/bin/env python3
+"""KEYZONE.EXE in DOSBox, an independent PC, against keyzone-sim on our emulated PC: the
+same keys (DOSBox gets them by X keycode, keyzone-sim the set-1 bytes a PC keyboard sends
+for them), the machine profile and 8x8 font that DOSBox's BIOS reports (dumped by
+KZINFO.EXE in DOSBox), and every screen, exit code, text screen and run-time error line
+compared, pixel for pixel in 6-bit DAC values.
+
+usage: dosbox_test.py --exe-dir DIR --sim KEYZONE_SIM [--picture PCX] [--case NAME]...
+                      [--list] [--keep DIR]
+
+DIR holds KEYZONE.EXE and KZINFO.EXE; Keyzone.pcx is taken from DIR unless --picture
+names another. Any DIR will do, so a build with a planted fault can be run in its place.
+Prints one line per mismatch and exits with 0 when every case passed, 1 otherwise, 77
+when the machine lacks DOSBox, Xvfb, xdotool or xwd.
+"""
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "web"))
+
+import dosbox_run  # noqa: E402
+import pc_keys  # noqa: E402
+import screens  # noqa: E402
+from dosbox_run import DosBox, HarnessError, XServer  # noqa: E402
+from sim_run import START_FRAME, SimRun, Timeline  # noqa: E402
+
+SKIP = 77
+TOOLS = ("dosbox", "Xvfb", "xdotool", "xwd")
+KEY_GAP_S = 0.04   # between the key events of a typed group
+HELD_FIRST_GRAB_S = 0.06
+
+
+class Step:
+    """A screen of a session: groups of keys, each pressed in order and let go in reverse;
+    held: the screen is compared while the last group is held as well; burst: the events
+    go out with no pause, so that DOSBox's keyboard has them all queued at once."""
+
+    def __init__(self, name, groups, held=False, burst=False):
+        self.name, self.groups, self.held, self.burst = name, groups, held, burst
+
+
+def taps(*names):
+    return [[n] for n in names]
+
+
+TYPED_SESSION = [
+    Step("letter", taps("A")),
+    Step("letters", taps("Z", "E", "R")),
+    Step("shift_held", [["LeftShift"]], held=True),
+    Step("shifted_letter", [["LeftShift", "A"]]),
+    Step("altgr_at_sign", [["AltGr", "0"]]),
+    Step("dead_circumflex_then_e", taps("Circumflex", "E")),
+    Step("dead_tilde_then_space", [["AltGr", "2"], ["Space"]]),
+    Step("num_lock", taps("NumLock")),
+    Step("keypad_7_under_num_lock", taps("Keypad7")),
+    Step("insert", taps("Insert")),
+    Step("pause", taps("Pause")),
+    Step("chord_held", [["Q", "S", "D", "LessGreater"]], held=True),
+    Step("pause_again", taps("Pause")),
+]
+
+BURSTS = [
+    Step("pause_six_bytes", taps("Pause"), burst=True),
+    Step("e0_pairs", [["RightCtrl", "Up", "Left", "Home", "KeypadSlash", "KeypadEnter"]], burst=True),
+    Step("six_key_chord_held", [["A", "Z", "E", "R", "T", "Y"]], held=True, burst=True),
+    Step("six_key_chord_after_e0", [["AltGr", "Q", "S", "D", "F", "G"]], burst=True),
+]
+
+
+class Case:
+    """picture: the bytes of Keyzone.pcx, None for none, or "keyzone" for the build's;
+    keyboard_back: after Escape, DOS must take a key again (CHOICE reads it)."""
+
+    def __init__(self, name, machine="svga_s3", picture="keyzone", steps=(), keyboard_back=False):
+        self.name, self.machine, self.picture = name, machine, picture
+        self.steps, self.keyboard_back = list(steps), keyboard_back
+
+
+def not_pcx():
+    """A Windows bitmap's header and a little of its body under the picture's name."""
+    import struct
+    return b"BM" + struct.pack("<IHHI", 1078 + 64, 0, 0, 1078) + bytes(1200)
+
+
+def web_pictures():
+    """The two pictures the page's tests run as Keyzone.pcx against keyzone-sim."""
+    import pictures
+    palette = [(i, 255 - i, (i * 7) & 0xFF) for i in range(256)]
+    return [("gradient_24_bit", pictures.pcx(200, 120, 3, lambda x, y: (x, (2 * y) & 0xFF, (x ^ y) & 0xFF))),
+            ("stripes_8_bit", pictures.pcx(320, 200, 1, lambda x, y: (x // 4 + y) & 0xFF, palette))]
+
+
+def tool_pictures(scratch):
+    """The pictures ImageMagick and netpbm make for the picture fuzz target, without the
+    target's four option bytes (all 0 there: the usual machine)."""
+    out = os.path.join(scratch, "tool-seeds")
+    os.makedirs(out, exist_ok=True)
+    done = subprocess.run(["sh", os.path.join(HERE, "..", "fuzz", "tool_seeds.sh"), out],
+                          capture_output=True, text=True, timeout=120)
+    if done.returncode != 0:
+        raise HarnessError("tool_seeds.sh: " + done.stderr.strip())
+    found = []
+    for name in sorted(os.listdir(out)):
+        with open(os.path.join(out, name), "rb") as f:
+            found.append((name.replace("-", "_"), f.read()[4:]))
+    return found
+
+
+def make_cases(keyzone_pcx, scratch):
+    with open(keyzone_pcx, "rb") as f:
+        picture = f.read()
+    cases = [
+        Case("start_up"),
+        Case("typed_session", steps=TYPED_SESSION),
+        Case("escape", keyboard_back=True),
+        Case("bursts", steps=BURSTS),
+        Case("no_picture", picture=None),
+        Case("another_format", picture=not_pcx()),
+        Case("no_vesa_bios", machine="vgaonly"),
+        Case("truncated_in_header", picture=picture[:50]),
+        Case("truncated_before_palette", picture=picture[:200]),
+    ]
+    pictures = web_pictures()
+    if os.path.exists(os.path.join(HERE, "..", "fuzz", "tool_seeds.sh")):
+        pictures += tool_pictures(scratch)
+    cases += [Case("picture_" + name, picture=data) for name, data in pictures]
+    return cases
+
+
+class Failures:
+    def __init__(self):
+        self.lines = []
+
+    def add(self, case, step, what):
+        line = "FAIL %s: %s: %s" % (case, step, what)
+        self.lines.append(line)
+        print(line, flush=True)
+
+
+def save_grab(folder, name, grab):
+    if grab is not None:
+        with open(os.path.join(folder, name + ".ppm"), "wb") as f:
+            f.write(b"P6\n%d %d\n255\n" % (grab.width, grab.height) + grab.rgb)
+
+
+class Runner:
+    def __init__(self, args, scratch, xserver):
+        self.args, self.scratch, self.x = args, scratch, xserver
+        self.profiles = {}
+        self.failures = Failures()
+
+    # ---- what DOSBox's machine is ------------------------------------------------------------
+
+    def profile(self, machine):
+        """keyzone's machine profile for a DOSBox machine type, as KZINFO PROFILE reads it
+        from DOSBox's BIOS and DOS, with DOSBox's 8x8 font as the ROM font."""
+        if machine in self.profiles:
+            return self.profiles[machine]
+        folder = os.path.join(self.scratch, "kzinfo-" + machine)
+        drive = os.path.join(folder, "c")
+        os.makedirs(drive)
+        shutil.copy(self.kzinfo(), os.path.join(drive, "KZINFO.EXE"))
+        box = DosBox(self.x, folder, drive, machine,
+                     ["KZINFO.EXE PROFILE"] + dosbox_run.errorlevel_ladder("KZCODE.TXT"))
+        try:
+            ended = box.finish(timeout=60)
+        finally:
+            box.close()
+        code = box.read_code("KZCODE.TXT", timeout=0)
+        text, font = box.path("PROFILE.TXT"), box.path("FONT8X8.BIN")
+        if not ended or code != 0 or not text or not font:
+            raise HarnessError("KZINFO PROFILE on %s: %s, exit code %s, PROFILE.TXT %s, FONT8X8.BIN %s" % (
+                machine, "ended" if ended else "killed after 60 s", code, "made" if text else "missing",
+                "made" if font else "missing"))
+        if os.path.getsize(font) != 2048:
+            raise HarnessError("KZINFO PROFILE on %s: FONT8X8.BIN holds %d bytes" % (machine, os.path.getsize(font)))
+        line = open(text, "rb").read().decode("ascii").strip()
+        kept = os.path.join(self.scratch, "font-%s.bin" % machine)
+        shutil.copy(font, kept)
+        self.profiles[machine] = line + ",rom-font=" + kept
+        print("# %s: %s" % (machine, self.profiles[machine]), flush=True)
+        return self.profiles[machine]
+
+    def kzinfo(self):
+        return os.path.join(self.args.exe_dir, "KZINFO.EXE")
+
+    # ---- one case ------------------------------------------------------------------------------
+
+    def run(self, case):
+        folder = os.path.join(self.scratch, case.name)
+        os.makedirs(folder)
+        picture = self.keyzone_picture if case.picture == "keyzone" else case.picture
+        profile = self.profile(case.machine)
+
+        # What our PC makes of it; the program ends with Escape after the last step.
+        timeline = Timeline()
+        frames = [START_FRAME]
+        expected = []
+        for step in case.steps:
+            held_frame, after = timeline.step(step.groups, step.held)
+            expected.append((step, held_frame, after))
+            frames += [f for f in (held_frame, after) if f is not None]
+        timeline.step([["Esc"]], False)
+        sim = SimRun(self.args.sim, os.path.join(folder, "sim"), picture, profile, timeline, frames,
+                     timeline.frame + 10)
+        graphics_end = sim.final["end"] == "run-time-error" and sim.final["mode"] == 0x13
+        session = sim.final["end"] == "exit" and sim.final["exit_code"] == 0
+        text_end = sim.final["mode"] == 3
+
+        lines = ["KEYZONE.EXE >OUT.TXT"] + dosbox_run.errorlevel_ladder("CODE.TXT")
+        if text_end:
+            lines += ["KZINFO.EXE TEXT"]
+        if graphics_end:
+            lines += dosbox_run.wait_here_until("GO.TXT")
+        if case.keyboard_back:
+            lines += ["CHOICE /C:YN /N >NUL"] + dosbox_run.errorlevel_ladder("KEYS.TXT")
+        drive = os.path.join(folder, "c")
+        os.makedirs(drive)
+        shutil.copy(os.path.join(self.args.exe_dir, "KEYZONE.EXE"), drive)
+        if text_end:
+            shutil.copy(self.kzinfo(), os.path.join(drive, "KZINFO.EXE"))
+        if picture is not None:
+            with open(os.path.join(drive, "Keyzone.pcx"), "wb") as f:
+                f.write(picture)
+
+        box = DosBox(self.x, folder, drive, case.machine, lines)
+        try:
+            box.find_window()
+            if session or graphics_end:
+                self.screens(case, box, sim, expected, folder, graphics_end)
+            if session:
+                box.focus()
+                self.tap(box, ["Esc"])
+            if case.keyboard_back:
+                if box.read_code("CODE.TXT", timeout=20) is not None:
+                    box.focus()
+                    self.tap(box, ["N"])
+            if graphics_end:
+                box.read_code("CODE.TXT", timeout=20)
+                box.let_go("GO.TXT")
+            if not box.finish(timeout=30):
+                self.failures.add(case.name, "end", "DOSBox did not come to the batch file's end within 30 s")
+        finally:
+            box.close()
+        self.ending(case, box, sim)
+
+    def tap(self, box, names):
+        chain = []
+        for name in names:
+            chain += ["keydown", pc_keys.xdotool_word(name), "sleep", str(KEY_GAP_S)]
+        for name in reversed(names):
+            chain += ["keyup", pc_keys.xdotool_word(name), "sleep", str(KEY_GAP_S)]
+        box.keys(chain)
+
+    def compare(self, case, step, grab, why, want_path, folder):
+        save_grab(folder, "dosbox-" + step, grab)
+        if why:
+            self.failures.add(case.name, step, why)
+            if grab is None or (grab.width, grab.height) != (screens.WIDTH, screens.HEIGHT):
+                return
+        got, bad = screens.grab_dac(grab)
+        if bad:
+            self.failures.add(case.name, step, bad)
+            return
+        problem = screens.compare_dac(got, screens.snapshot_dac(want_path))
+        if problem:
+            self.failures.add(case.name, step, problem)
+
+    def screens(self, case, box, sim, expected, folder, graphics_end):
+        grab, why = box.steady_grab(timeout=60)
+        self.compare(case, "start-up screen" if not graphics_end else "screen left by the run-time error",
+                     grab, why, sim.snapshots[START_FRAME], folder)
+        previous_want = screens.snapshot_dac(sim.snapshots[START_FRAME])
+        for step, held_frame, after_frame in expected:
+            box.focus()
+            for i, group in enumerate(step.groups):
+                codes = [pc_keys.xdotool_word(n) for n in group]
+                down, up = [], []
+                for c in codes:
+                    down += ["keydown", c] + ([] if step.burst else ["sleep", str(KEY_GAP_S)])
+                for c in reversed(codes):
+                    up += ["keyup", c] + ([] if step.burst else ["sleep", str(KEY_GAP_S)])
+                if step.held and i == len(step.groups) - 1:
+                    pressed = time.monotonic()
+                    box.keys(down)
+                    grab, why = self.held_grab(box, pressed)
+                    box.keys(up)
+                    held_s = time.monotonic() - pressed
+                    self.compare(case, step.name + " (held)", grab, why, sim.snapshots[held_frame], folder)
+                    if held_s > dosbox_run.LONGEST_HOLD_S + 0.1:
+                        self.failures.add(case.name, step.name, "the keys were held %d ms, over %d ms"
+                                          % (held_s * 1000, dosbox_run.LONGEST_HOLD_S * 1000))
+                else:
+                    box.keys(down + up)
+            want = screens.snapshot_dac(sim.snapshots[after_frame])
+            unlike = grab if want != previous_want else None
+            grab, why = box.steady_grab(timeout=10, unlike=unlike)
+            self.compare(case, step.name, grab, why, sim.snapshots[after_frame], folder)
+            previous_want = want
+
+    def held_grab(self, box, pressed):
+        """The screen while keys are held: two grabs GRAB_GAP_S apart that agree, taken
+        before the hold reaches LONGEST_HOLD_S."""
+        time.sleep(HELD_FIRST_GRAB_S)
+        last, previous = None, None
+        while True:
+            last = box.grab()
+            if last.same_as(previous):
+                return last, None
+            previous = last
+            if time.monotonic() - pressed + dosbox_run.GRAB_GAP_S > dosbox_run.LONGEST_HOLD_S:
+                return last, "the held screen did not settle within %d ms" % (dosbox_run.LONGEST_HOLD_S * 1000)
+            time.sleep(dosbox_run.GRAB_GAP_S)
+
+    def ending(self, case, box, sim):
+        code = box.read_code("CODE.TXT", timeout=0)
+        want = sim.final["exit_code"]
+        if code != want:
+            self.failures.add(case.name, "exit code", "%s in DOSBox, %s in keyzone-sim" % (
+                "none written" if code is None else code, want))
+        out = box.path("OUT.TXT")
+        got_out = open(out, "rb").read() if out else None
+        want_out = b""
+        if sim.final["end"] == "run-time-error":
+            want_out = sim.final["message"].encode("cp850") + b"\r\n"
+        if got_out != want_out:
+            self.failures.add(case.name, "standard output", "DOSBox's program wrote %r, keyzone-sim %r" % (got_out, want_out))
+        if sim.final["mode"] == 3:
+            dump = box.path("TEXT.BIN")
+            if not dump:
+                self.failures.add(case.name, "text screen", "KZINFO TEXT wrote no TEXT.BIN")
+            else:
+                for problem in screens.compare_text(open(dump, "rb").read(), sim.final):
+                    self.failures.add(case.name, "text screen", problem)
+        if case.keyboard_back:
+            keys = box.read_code("KEYS.TXT", timeout=0)
+            if keys != 2:
+                self.failures.add(case.name, "keyboard after the end",
+                                  "CHOICE /C:YN took %s after N was pressed (2 expected)" % (
+                                      "no key" if keys is None else "answer %d" % keys))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--exe-dir", required=True)
+    parser.add_argument("--sim", required=True)
+    parser.add_argument("--picture")
+    parser.add_argument("--case", action="append", default=[])
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--keep")
+    args = parser.parse_args()
+
+    if args.keep:
+        os.makedirs(args.keep, exist_ok=True)
+        scratch = tempfile.mkdtemp(prefix="keyzone-dosbox-", dir=args.keep)
+    else:
+        scratch = tempfile.mkdtemp(prefix="keyzone-dosbox-")
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    signal.signal(signal.SIGHUP, lambda *_: sys.exit(1))
+    xserver = None
+    try:
+        picture = args.picture or os.path.join(args.exe_dir, "Keyzone.pcx")
+        cases = make_cases(picture, scratch)
+        if args.list:
+            print("\n".join(c.name for c in cases))
+            return 0
+        chosen = [c for c in cases if not args.case or c.name in args.case]
+        unknown = set(args.case) - {c.name for c in cases}
+        if unknown:
+            print("dosbox_test.py: no case named %s" % ", ".join(sorted(unknown)), file=sys.stderr)
+            return 1
+        missing = [t for t in TOOLS if not shutil.which(t)]
+        if missing:
+            print("SKIP: %s not installed" % ", ".join(missing))
+            return SKIP
+        for needed in ("KEYZONE.EXE", "KZINFO.EXE"):
+            if not os.path.exists(os.path.join(args.exe_dir, needed)):
+                print("FAIL setup: %s is not in %s" % (needed, args.exe_dir))
+                return 1
+        xserver = XServer(scratch)
+        runner = Runner(args, scratch, xserver)
+        runner.keyzone_picture = open(picture, "rb").read()
+        failed = set()
+        for case in chosen:
+            started = time.monotonic()
+            before = len(runner.failures.lines)
+            try:
+                runner.run(case)
+            except (HarnessError, RuntimeError, ValueError, OSError, subprocess.TimeoutExpired) as e:
+                runner.failures.add(case.name, "harness", str(e))
+            if len(runner.failures.lines) > before:
+                failed.add(case.name)
+            print("%s %s (%.1f s)" % ("failed" if case.name in failed else "ok", case.name,
+                                      time.monotonic() - started), flush=True)
+        print("%d passed, %d failed" % (len(chosen) - len(failed), len(failed)))
+        return 1 if failed else 0
+    finally:
+        if xserver:
+            xserver.close()
+        if args.keep:
+            print("# kept in " + scratch)
+        else:
+            shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
