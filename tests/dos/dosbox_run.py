@@ -11,7 +11,7 @@ import time
 from screens import Grab
 
 GRAB_GAP_S = 0.1          # two grabs this far apart must agree before a screen counts
-LONGEST_HOLD_S = 0.3      # no key is held longer, so DOSBox has no cause to repeat one
+LONGEST_HOLD_S = 0.3      # DOSBox repeats a key held for 500 ms; none is held this long
 # The keyboard routine of the program takes a few hundred instructions; DOSBox hands over
 # the next key byte 0.3 ms after port 60h was read, 9000 cycles at this speed, so the
 # routine is done long before, and a burst is taken byte after byte without nesting.
@@ -132,11 +132,22 @@ class XServer:
 
 
 class DosBox:
-    """One DOSBox run: drive C: is `drive` (files put there beforehand), RUN.BAT holds
-    batch_lines."""
+    """One DOSBox run in an X server of its own: drive C: is `drive` (files put there
+    beforehand), RUN.BAT holds batch_lines. A server of its own, because the server keeps
+    the lock states that a run's keys toggle, and DOSBox copies them into the BIOS flags
+    when it starts."""
 
-    def __init__(self, xserver, scratch, drive, machine, batch_lines):
-        self.x, self.drive = xserver, drive
+    def __init__(self, scratch, drive, machine, batch_lines):
+        self.drive = drive
+        self.x = XServer(scratch)
+        try:
+            self.start(scratch, machine, batch_lines)
+        except BaseException:
+            self.x.close()
+            raise
+
+    def start(self, scratch, machine, batch_lines):
+        xserver, drive = self.x, self.drive
         home = os.path.join(scratch, "home")  # DOSBox writes its own settings under $HOME
         os.makedirs(home, exist_ok=True)
         os.makedirs(os.path.join(scratch, "captures"), exist_ok=True)
@@ -212,6 +223,12 @@ class DosBox:
         if done.returncode != 0:
             raise HarnessError("xdotool %s: %s" % (" ".join(chain), done.stderr.decode(errors="replace").strip()))
 
+    def start_keys(self, chain):
+        """The same, not waited for: a hold timed by xdotool's own sleep, screens grabbed
+        meanwhile."""
+        return subprocess.Popen(["xdotool"] + chain, env=self.x.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+
     def path(self, name):
         """The host file DOS names so (DOSBox writes names in upper case; any case is taken)."""
         for entry in os.listdir(self.drive):
@@ -259,3 +276,4 @@ class DosBox:
                 pass
             self.process.wait()
         self.log.close()
+        self.x.close()

@@ -29,13 +29,19 @@ sys.path.insert(0, os.path.join(HERE, "..", "web"))
 import dosbox_run  # noqa: E402
 import pc_keys  # noqa: E402
 import screens  # noqa: E402
-from dosbox_run import DosBox, HarnessError, XServer  # noqa: E402
+from dosbox_run import DosBox, HarnessError  # noqa: E402
 from sim_run import START_FRAME, SimRun, Timeline  # noqa: E402
 
 SKIP = 77
 TOOLS = ("dosbox", "Xvfb", "xdotool", "xwd")
 KEY_GAP_S = 0.04   # between the key events of a typed group
-HELD_FIRST_GRAB_S = 0.06
+# A held group is held this long by xdotool itself, under the longest hold.
+HOLD_S = dosbox_run.LONGEST_HOLD_S - 0.02
+# A held group's screen takes two frames a character to draw: the first grab waits for a
+# three-character chord, and the second still comes within the hold.
+HELD_SETTLE_S = 0.1
+HELD_ATTEMPTS = 3
+TOGGLES = {"NumLock", "Insert", "Pause"}
 
 
 class Step:
@@ -45,6 +51,7 @@ class Step:
 
     def __init__(self, name, groups, held=False, burst=False):
         self.name, self.groups, self.held, self.burst = name, groups, held, burst
+        assert not (held and TOGGLES & set(groups[-1])), "a held group may be pressed twice"
 
 
 def taps(*names):
@@ -63,15 +70,18 @@ TYPED_SESSION = [
     Step("keypad_7_under_num_lock", taps("Keypad7")),
     Step("insert", taps("Insert")),
     Step("pause", taps("Pause")),
-    Step("chord_held", [["Q", "S", "D", "LessGreater"]], held=True),
+    Step("chord_held", [["LeftShift", "Q", "S", "LessGreater"]], held=True),
     Step("pause_again", taps("Pause")),
 ]
 
 BURSTS = [
     Step("pause_six_bytes", taps("Pause"), burst=True),
     Step("e0_pairs", [["RightCtrl", "Up", "Left", "Home", "KeypadSlash", "KeypadEnter"]], burst=True),
-    Step("six_key_chord_held", [["A", "Z", "E", "R", "T", "Y"]], held=True, burst=True),
-    Step("six_key_chord_after_e0", [["AltGr", "Q", "S", "D", "F", "G"]], burst=True),
+    Step("six_key_chord", [["A", "Z", "E", "R", "T", "Y"]], burst=True),
+    # Keys that type nothing, so that the held screen is drawn within a frame or two.
+    Step("six_modifiers_held", [["LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "AltGr"]],
+         held=True, burst=True),
+    Step("six_key_chord_behind_e0", [["AltGr", "Q", "S", "D", "F", "G"]], burst=True),
 ]
 
 
@@ -146,14 +156,16 @@ class Failures:
 
 
 def save_grab(folder, name, grab):
+    """Each grab kept beside the case's other files, for --keep."""
     if grab is not None:
-        with open(os.path.join(folder, name + ".ppm"), "wb") as f:
+        file_name = "".join(c if c.isalnum() or c in "-_" else "_" for c in name) + ".ppm"
+        with open(os.path.join(folder, file_name), "wb") as f:
             f.write(b"P6\n%d %d\n255\n" % (grab.width, grab.height) + grab.rgb)
 
 
 class Runner:
-    def __init__(self, args, scratch, xserver):
-        self.args, self.scratch, self.x = args, scratch, xserver
+    def __init__(self, args, scratch):
+        self.args, self.scratch = args, scratch
         self.profiles = {}
         self.failures = Failures()
 
@@ -168,7 +180,7 @@ class Runner:
         drive = os.path.join(folder, "c")
         os.makedirs(drive)
         shutil.copy(self.kzinfo(), os.path.join(drive, "KZINFO.EXE"))
-        box = DosBox(self.x, folder, drive, machine,
+        box = DosBox(folder, drive, machine,
                      ["KZINFO.EXE PROFILE"] + dosbox_run.errorlevel_ladder("KZCODE.TXT"))
         try:
             ended = box.finish(timeout=60)
@@ -231,7 +243,7 @@ class Runner:
             with open(os.path.join(drive, "Keyzone.pcx"), "wb") as f:
                 f.write(picture)
 
-        box = DosBox(self.x, folder, drive, case.machine, lines)
+        box = DosBox(folder, drive, case.machine, lines)
         try:
             box.find_window()
             if session or graphics_end:
@@ -282,22 +294,25 @@ class Runner:
         for step, held_frame, after_frame in expected:
             box.focus()
             for i, group in enumerate(step.groups):
+                held = step.held and i == len(step.groups) - 1
+                # A held group goes down at once, so that its first key's hold is the
+                # screen's time to settle and no more.
+                gap = [] if step.burst or held else ["sleep", str(KEY_GAP_S)]
                 codes = [pc_keys.xdotool_word(n) for n in group]
                 down, up = [], []
                 for c in codes:
-                    down += ["keydown", c] + ([] if step.burst else ["sleep", str(KEY_GAP_S)])
+                    down += ["keydown", c] + gap
                 for c in reversed(codes):
-                    up += ["keyup", c] + ([] if step.burst else ["sleep", str(KEY_GAP_S)])
-                if step.held and i == len(step.groups) - 1:
-                    pressed = time.monotonic()
-                    box.keys(down)
-                    grab, why = self.held_grab(box, pressed)
-                    box.keys(up)
-                    held_s = time.monotonic() - pressed
+                    up += ["keyup", c] + gap
+                if held:
+                    # Pressed again when the screen does not settle within the hold: a held
+                    # group toggles nothing, so a second press leaves what the first did.
+                    for attempt in range(HELD_ATTEMPTS):
+                        grab, why = self.held_grab(box, down, up)
+                        if not why:
+                            break
+                        box.steady_grab(timeout=10)
                     self.compare(case, step.name + " (held)", grab, why, sim.snapshots[held_frame], folder)
-                    if held_s > dosbox_run.LONGEST_HOLD_S + 0.1:
-                        self.failures.add(case.name, step.name, "the keys were held %d ms, over %d ms"
-                                          % (held_s * 1000, dosbox_run.LONGEST_HOLD_S * 1000))
                 else:
                     box.keys(down + up)
             want = screens.snapshot_dac(sim.snapshots[after_frame])
@@ -306,20 +321,36 @@ class Runner:
             self.compare(case, step.name, grab, why, sim.snapshots[after_frame], folder)
             previous_want = want
 
-    def held_grab(self, box, pressed):
-        """The screen while keys are held: two grabs GRAB_GAP_S apart that agree, taken
-        before the hold reaches LONGEST_HOLD_S."""
-        time.sleep(HELD_FIRST_GRAB_S)
-        last, previous = None, None
-        while True:
-            last = box.grab()
-            if last.same_as(previous):
-                return last, None
-            previous = last
-            if time.monotonic() - pressed + dosbox_run.GRAB_GAP_S > dosbox_run.LONGEST_HOLD_S:
-                return last, "the held screen did not settle within %d ms" % (dosbox_run.LONGEST_HOLD_S * 1000)
+    def held_grab(self, box, down, up):
+        """The screen while keys are held: two grabs GRAB_GAP_S apart that agree, both
+        taken while xdotool holds the keys for HOLD_S, timed from when the screen first
+        shows the press (xdotool's own start takes tens of milliseconds)."""
+        before = box.grab()
+        keys = box.start_keys(down + ["sleep", str(HOLD_S)] + up)
+        try:
+            deadline = time.monotonic() + 5
+            while True:
+                seen = box.grab()
+                if not seen.same_as(before):
+                    break
+                if keys.poll() is not None or time.monotonic() > deadline:
+                    return seen, "the screen did not change while the keys were held"
+                time.sleep(0.01)
+            time.sleep(HELD_SETTLE_S)
+            first = box.grab()
             time.sleep(dosbox_run.GRAB_GAP_S)
-
+            second = box.grab()
+            if keys.poll() is not None:
+                return second, "the keys were let go before the held screen was grabbed twice"
+            if not second.same_as(first):
+                return second, "the held screen did not settle within %d ms" % (HOLD_S * 1000)
+            return second, None
+        finally:
+            try:
+                keys.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                keys.kill()
+                keys.wait()
     def ending(self, case, box, sim):
         code = box.read_code("CODE.TXT", timeout=0)
         want = sim.final["exit_code"]
@@ -365,7 +396,6 @@ def main():
         scratch = tempfile.mkdtemp(prefix="keyzone-dosbox-")
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     signal.signal(signal.SIGHUP, lambda *_: sys.exit(1))
-    xserver = None
     try:
         picture = args.picture or os.path.join(args.exe_dir, "Keyzone.pcx")
         cases = make_cases(picture, scratch)
@@ -385,8 +415,7 @@ def main():
             if not os.path.exists(os.path.join(args.exe_dir, needed)):
                 print("FAIL setup: %s is not in %s" % (needed, args.exe_dir))
                 return 1
-        xserver = XServer(scratch)
-        runner = Runner(args, scratch, xserver)
+        runner = Runner(args, scratch)
         runner.keyzone_picture = open(picture, "rb").read()
         failed = set()
         for case in chosen:
@@ -403,8 +432,6 @@ def main():
         print("%d passed, %d failed" % (len(chosen) - len(failed), len(failed)))
         return 1 if failed else 0
     finally:
-        if xserver:
-            xserver.close()
         if args.keep:
             print("# kept in " + scratch)
         else:

@@ -10,7 +10,7 @@ import pc_keys
 # In keyzone-sim's frames (70 a second). The bytes of a frame go out right after its
 # present, so a snapshot of the frame a key's break is sent in still shows the key held.
 START_FRAME = 20     # the start-up screen: drawn before the program's first wait
-GROUP_FRAMES = 16    # from one group of keys to the next, the breaks half way
+GROUP_FRAMES = 30    # from one group of keys to the next, the breaks half way
 STEP_FRAMES = 40     # left after a step's last group for the screen to settle
 
 
