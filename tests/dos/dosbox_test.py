@@ -5,11 +5,12 @@ for them), the machine profile and 8x8 font that DOSBox's BIOS reports (dumped b
 KZINFO.EXE in DOSBox), and every screen, exit code, text screen and run-time error line
 compared, pixel for pixel in 6-bit DAC values.
 
-usage: dosbox_test.py --exe-dir DIR --sim KEYZONE_SIM [--picture PCX] [--case NAME]...
-                      [--list] [--keep DIR]
+usage: dosbox_test.py --exe-dir DIR --sim KEYZONE_SIM [--kzinfo EXE] [--picture PCX]
+                      [--case NAME]... [--list] [--keep DIR]
 
-DIR holds KEYZONE.EXE and KZINFO.EXE; Keyzone.pcx is taken from DIR unless --picture
-names another. Any DIR will do, so a build with a planted fault can be run in its place.
+DIR holds KEYZONE.EXE, and KZINFO.EXE and Keyzone.pcx unless --kzinfo and --picture name
+others. Any DIR will do, so a build with a planted fault can be run in its place.
+--keep DIR keeps the scratch folder (drives, configs, logs, every grab as a PPM) there.
 Prints one line per mismatch and exits with 0 when every case passed, 1 otherwise, 77
 when the machine lacks DOSBox, Xvfb, xdotool or xwd.
 """
@@ -22,6 +23,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # run from the source tree, as root too: leave nothing there
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "web"))
@@ -85,13 +87,18 @@ BURSTS = [
 ]
 
 
+FOLDER = "folder"  # a folder by the picture's name
+
+
 class Case:
     """picture: the bytes of Keyzone.pcx, None for none, or "keyzone" for the build's;
-    keyboard_back: after Escape, DOS must take a key again (CHOICE reads it)."""
+    keyboard_back: after Escape, DOS must take a key again (CHOICE reads it); records: no
+    run of Keyzone but KZINFO RECORDS, which places Keyzone's data records as the program
+    does."""
 
-    def __init__(self, name, machine="svga_s3", picture="keyzone", steps=(), keyboard_back=False):
+    def __init__(self, name, machine="svga_s3", picture="keyzone", steps=(), keyboard_back=False, records=False):
         self.name, self.machine, self.picture = name, machine, picture
-        self.steps, self.keyboard_back = list(steps), keyboard_back
+        self.steps, self.keyboard_back, self.records = list(steps), keyboard_back, records
 
 
 def not_pcx():
@@ -128,12 +135,14 @@ def make_cases(keyzone_pcx, scratch):
     with open(keyzone_pcx, "rb") as f:
         picture = f.read()
     cases = [
+        Case("data_records", records=True),
         Case("start_up"),
         Case("typed_session", steps=TYPED_SESSION),
         Case("escape", keyboard_back=True),
         Case("bursts", steps=BURSTS),
         Case("no_picture", picture=None),
         Case("another_format", picture=not_pcx()),
+        Case("picture_is_a_folder", picture=FOLDER),
         Case("no_vesa_bios", machine="vgaonly"),
         Case("truncated_in_header", picture=picture[:50]),
         Case("truncated_before_palette", picture=picture[:200]),
@@ -202,13 +211,15 @@ class Runner:
         return self.profiles[machine]
 
     def kzinfo(self):
-        return os.path.join(self.args.exe_dir, "KZINFO.EXE")
+        return self.args.kzinfo or os.path.join(self.args.exe_dir, "KZINFO.EXE")
 
     # ---- one case ------------------------------------------------------------------------------
 
     def run(self, case):
         folder = os.path.join(self.scratch, case.name)
         os.makedirs(folder)
+        if case.records:
+            return self.records(case, folder)
         picture = self.keyzone_picture if case.picture == "keyzone" else case.picture
         profile = self.profile(case.machine)
 
@@ -239,7 +250,9 @@ class Runner:
         shutil.copy(os.path.join(self.args.exe_dir, "KEYZONE.EXE"), drive)
         if text_end:
             shutil.copy(self.kzinfo(), os.path.join(drive, "KZINFO.EXE"))
-        if picture is not None:
+        if picture == FOLDER:
+            os.makedirs(os.path.join(drive, "Keyzone.pcx"))
+        elif picture is not None:
             with open(os.path.join(drive, "Keyzone.pcx"), "wb") as f:
                 f.write(picture)
 
@@ -263,6 +276,28 @@ class Runner:
         finally:
             box.close()
         self.ending(case, box, sim)
+
+    def records(self, case, folder):
+        """Every data record in a memory block that DOS gave the program, as KZINFO RECORDS
+        finds them through DOS's chain of memory blocks."""
+        drive = os.path.join(folder, "c")
+        os.makedirs(drive)
+        shutil.copy(self.kzinfo(), os.path.join(drive, "KZINFO.EXE"))
+        box = DosBox(folder, drive, case.machine, ["KZINFO.EXE RECORDS"] + dosbox_run.errorlevel_ladder("CODE.TXT"))
+        try:
+            if not box.finish(timeout=60):
+                self.failures.add(case.name, "end", "DOSBox did not come to the batch file's end within 60 s")
+        finally:
+            box.close()
+        code, listing = box.read_code("CODE.TXT", timeout=0), box.path("RECORDS.TXT")
+        lines = open(listing, "rb").read().decode("ascii", "replace").split("\r\n") if listing else []
+        outside = [line for line in lines if line.endswith(" OUTSIDE")]
+        records = [line for line in lines if line.endswith(" inside") or line.endswith(" OUTSIDE")]
+        if code != 0 or outside or "every record inside" not in lines:
+            self.failures.add(case.name, "KZINFO RECORDS", "exit code %s, %d records, outside: %s" % (
+                code, len(records), "; ".join(outside[:screens.FIRST_FEW]) or "none"))
+        if not any(not line.startswith("Kzinfo") for line in records):
+            self.failures.add(case.name, "KZINFO RECORDS", "Keyzone's own records are not in the list")
 
     def tap(self, box, names):
         chain = []
@@ -383,6 +418,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--exe-dir", required=True)
     parser.add_argument("--sim", required=True)
+    parser.add_argument("--kzinfo")
     parser.add_argument("--picture")
     parser.add_argument("--case", action="append", default=[])
     parser.add_argument("--list", action="store_true")
@@ -411,9 +447,10 @@ def main():
         if missing:
             print("SKIP: %s not installed" % ", ".join(missing))
             return SKIP
-        for needed in ("KEYZONE.EXE", "KZINFO.EXE"):
-            if not os.path.exists(os.path.join(args.exe_dir, needed)):
-                print("FAIL setup: %s is not in %s" % (needed, args.exe_dir))
+        for needed in (os.path.join(args.exe_dir, "KEYZONE.EXE"), args.kzinfo or os.path.join(args.exe_dir, "KZINFO.EXE"),
+                       picture, args.sim):
+            if not os.path.exists(needed):
+                print("FAIL setup: %s is not there" % needed)
                 return 1
         runner = Runner(args, scratch)
         runner.keyzone_picture = open(picture, "rb").read()

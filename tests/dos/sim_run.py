@@ -50,7 +50,9 @@ class SimRun:
     def __init__(self, sim, folder, picture, profile, timeline, snapshot_frames, stop_frame):
         drive = os.path.join(folder, "c")
         os.makedirs(drive, exist_ok=True)
-        if picture is not None:
+        if isinstance(picture, str):
+            os.makedirs(os.path.join(drive, "Keyzone.pcx"))
+        elif picture is not None:
             with open(os.path.join(drive, "Keyzone.pcx"), "wb") as f:
                 f.write(picture)
         keys = os.path.join(folder, "keys.txt")
