@@ -60,13 +60,6 @@ def errorlevel_ladder(file_name):
     return lines + [":%s_END" % tag]
 
 
-def wait_here_until(file_name):
-    """Batch lines that hold the batch until the test makes the file in drive C:. DOSBox
-    keeps a cache of each folder it has listed, so the loop has it read the drive anew."""
-    label = "WAIT_" + file_name.replace(".", "_")
-    return [":" + label, "RESCAN >NUL", "IF NOT EXIST %s GOTO %s" % (file_name, label)]
-
-
 CONFIG = """[sdl]
 fullscreen=false
 output=surface
@@ -253,11 +246,6 @@ class DosBox:
     def read_code(self, name, timeout=20):
         data = self.wait_file(name, timeout)
         return None if data is None else int(data.decode("ascii").strip())
-
-    def let_go(self, name):
-        """Makes the file that wait_here_until waits for."""
-        with open(os.path.join(self.drive, name), "w") as f:
-            f.write("go\r\n")
 
     def finish(self, timeout=20):
         """Waits for DOSBox to end by the batch's EXIT; False when it had to be killed."""

@@ -242,7 +242,11 @@ class Runner:
         if text_end:
             lines += ["KZINFO.EXE TEXT"]
         if graphics_end:
-            lines += dosbox_run.wait_here_until("GO.TXT")
+            # Held until the screen is grabbed. PAUSE idles in the BIOS's keyboard wait,
+            # where DOSBox runs at full speed and shows the program's last frame within a
+            # few of its own; a loop of batch lines would slow its display by a tenth of a
+            # second and more. The key that ends it needs the BIOS's keyboard routine back.
+            lines += ["PAUSE >NUL"]
         if case.keyboard_back:
             lines += ["CHOICE /C:YN /N >NUL"] + dosbox_run.errorlevel_ladder("KEYS.TXT")
         drive = os.path.join(folder, "c")
@@ -268,11 +272,12 @@ class Runner:
                 if box.read_code("CODE.TXT", timeout=20) is not None:
                     box.focus()
                     self.tap(box, ["N"])
-            if graphics_end:
-                box.read_code("CODE.TXT", timeout=20)
-                box.let_go("GO.TXT")
+            if graphics_end and box.read_code("CODE.TXT", timeout=20) is not None:
+                box.focus()
+                self.tap(box, ["Space"])
             if not box.finish(timeout=30):
-                self.failures.add(case.name, "end", "DOSBox did not come to the batch file's end within 30 s")
+                self.failures.add(case.name, "end", "DOSBox did not come to the batch file's end within 30 s" + (
+                    " (PAUSE took no key after the run-time error)" if graphics_end else ""))
         finally:
             box.close()
         self.ending(case, box, sim)
