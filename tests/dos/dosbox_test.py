@@ -90,8 +90,15 @@ BURSTS = [
 FOLDER = "folder"  # a folder by the picture's name
 
 
+def keyzone_cut(length):
+    """The build's Keyzone.pcx cut short: a function of its bytes, read only when a case
+    runs, so that --list needs no picture yet."""
+    return lambda whole: whole[:length]
+
+
 class Case:
-    """picture: the bytes of Keyzone.pcx, None for none, or "keyzone" for the build's;
+    """picture: the bytes of Keyzone.pcx, None for none, FOLDER, "keyzone" for the build's
+    picture or a function of the build's picture;
     keyboard_back: after Escape, DOS must take a key again (CHOICE reads it); records: no
     run of Keyzone but KZINFO RECORDS, which places Keyzone's data records as the program
     does."""
@@ -131,9 +138,7 @@ def tool_pictures(scratch):
     return found
 
 
-def make_cases(keyzone_pcx, scratch):
-    with open(keyzone_pcx, "rb") as f:
-        picture = f.read()
+def make_cases(scratch):
     cases = [
         Case("data_records", records=True),
         Case("start_up"),
@@ -144,8 +149,8 @@ def make_cases(keyzone_pcx, scratch):
         Case("another_format", picture=not_pcx()),
         Case("picture_is_a_folder", picture=FOLDER),
         Case("no_vesa_bios", machine="vgaonly"),
-        Case("truncated_in_header", picture=picture[:50]),
-        Case("truncated_before_palette", picture=picture[:200]),
+        Case("truncated_in_header", picture=keyzone_cut(50)),
+        Case("truncated_before_palette", picture=keyzone_cut(200)),
     ]
     pictures = web_pictures()
     if os.path.exists(os.path.join(HERE, "..", "fuzz", "tool_seeds.sh")):
@@ -220,7 +225,11 @@ class Runner:
         os.makedirs(folder)
         if case.records:
             return self.records(case, folder)
-        picture = self.keyzone_picture if case.picture == "keyzone" else case.picture
+        picture = case.picture
+        if picture == "keyzone":
+            picture = self.keyzone_picture
+        elif callable(picture):
+            picture = picture(self.keyzone_picture)
         profile = self.profile(case.machine)
 
         # What our PC makes of it; the program ends with Escape after the last step.
@@ -439,7 +448,7 @@ def main():
     signal.signal(signal.SIGHUP, lambda *_: sys.exit(1))
     try:
         picture = args.picture or os.path.join(args.exe_dir, "Keyzone.pcx")
-        cases = make_cases(picture, scratch)
+        cases = make_cases(scratch)
         if args.list:
             print("\n".join(c.name for c in cases))
             return 0
