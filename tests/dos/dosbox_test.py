@@ -63,6 +63,7 @@ def taps(*names):
 TYPED_SESSION = [
     Step("letter", taps("A")),
     Step("letters", taps("Z", "E", "R")),
+    Step("letter_held", [["A"]], held=True),
     Step("shift_held", [["LeftShift"]], held=True),
     Step("shifted_letter", [["LeftShift", "A"]]),
     Step("altgr_at_sign", [["AltGr", "0"]]),
