@@ -122,9 +122,12 @@ void SdlHost::FrameStarted(uint64_t frame, Machine& machine)
     watch_.FrameStarted(frame, machine);
     if (FrameStartNs(frame + 1) <= lastNow_) return;
     if (!gate_.Due(machine)) return;
+    const uint64_t began = RealNs();
     presenter_.Show(gate_.Current());
     if (trace_.IsOpen()) trace_.Presented(MonotonicNs(), gate_.Current());
     gate_.Presented();
+    // The window's work, not the program's: like keyzone-sim's, it takes the machine no time.
+    if (started_) clock_.HostWork(RealNs() - began);
 }
 
 void SdlHost::WaitStarted(uint64_t frame, uint32_t wait, bool inRetrace, Machine&)

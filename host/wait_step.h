@@ -50,6 +50,12 @@ public:
         if (now > deadlineNs) lagNs_ = std::min(lagNs_ + (now - deadlineNs), MaxLagNs);
     }
 
+    // The host spent ns on work of its own in the machine's sleep (a present): it takes the
+    // machine no time, as in keyzone-sim, even past the limit of one frame behind; the waits
+    // that follow catch it up. Else a present that ran past a frame start would make the
+    // program look busy across it.
+    void HostWork(uint64_t ns) { lagNs_ += ns; }
+
     // One turn of a host's wait for deadlineNs at realNs, after a sleep of its own if
     // slept: what is left to sleep, 0 once the deadline has come.
     uint64_t LeftToSleep(uint64_t deadlineNs, uint64_t realNs, bool slept)

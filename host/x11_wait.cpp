@@ -37,8 +37,11 @@ bool X11Wait::Queued() const
 bool X11Wait::WaitReadable(uint64_t timeoutNs) const
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    // What SDL asked of the server must reach it, or its answer would never come.
+    // What SDL asked of the server must reach it, or its answer would never come. The flush
+    // also reads whatever the server has sent into Xlib's queue, which leaves the
+    // connection with nothing to read: an event it took must not be slept past.
     XFlush(static_cast<Display*>(display_));
+    if (Queued()) return true;
 #endif
     pollfd wanted{fd_, POLLIN, 0};
     const timespec timeout{time_t(timeoutNs / 1'000'000'000), long(timeoutNs % 1'000'000'000)};

@@ -14,7 +14,7 @@ public:
     // Events read from the connection but not yet taken by SDL.
     bool Queued() const;
     // Sleeps until the server sends something, a signal arrives or timeoutNs has passed;
-    // true when there is something to read.
+    // true when there is something to read, or Xlib has read it already.
     bool WaitReadable(uint64_t timeoutNs) const;
 
 private:

@@ -23,11 +23,17 @@ uint64_t NextEdgeAfter(uint64_t ns)
 // byte came and a replay hand it over in the same one: wait 0 begins as the frame starts;
 // every sleep the program begins after that is the next, and so is the part of a sleep
 // after the retrace began, so that no wait lies on both sides of the retrace's start.
+//
+// The clock is read as the sleep begins and again after each of the host's waits, never
+// between: the frame starts handed to the host and the interrupts taken cost no time, as
+// in keyzone-sim. Otherwise a frame start could fall between two bytes that a real-time
+// host had buffered together (its present after a stall outlasting the frame), where a
+// replay, which meets frame starts only in its waits, could not put it.
 void Pc::Sleep(uint64_t untilNs, bool wakeOnInterrupt)
 {
     bool begun = false;
+    uint64_t now = host_.NowNs();
     for (;;) {
-        const uint64_t now = host_.NowNs();
         const bool retrace = RetraceAt(now);
         if (FrameStartNs(nextFrame_) <= now) {
             // Frames that began before this sleep did began while the program ran; frame 0
@@ -56,6 +62,7 @@ void Pc::Sleep(uint64_t untilNs, bool wakeOnInterrupt)
             deadline -= RetraceNs;  // a hlt wakes at the retrace's start too, to begin its next wait
         }
         host_.WaitUntil(deadline, owner_);
+        now = host_.NowNs();
     }
 }
 

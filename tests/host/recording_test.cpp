@@ -1,6 +1,7 @@
 // A recording as keyzone writes it and keyzone-sim reads it back: the lines of each wait,
 // bursts split across lines of the same wait, the busy frames and the end, the header's
-// machine and picture, the warnings before a replay and where a replay stops.
+// machine and picture, the warnings before a replay and where a replay stops; and a
+// window's run that a stall ends with a burst, recorded and replayed.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,7 +11,13 @@
 #include "host/options.h"
 #include "host/recorder.h"
 #include "host/recording.h"
+#include "host/run_watch.h"
+#include "host/sim_host.h"
 #include "host/sim_options.h"
+#include "host/wait_step.h"
+#include "pc/machine.h"
+#include "platform/interrupts.h"
+#include "platform/ports.h"
 #include "tests/common/host_dir.h"
 
 namespace {
@@ -173,5 +180,144 @@ TEST(StopFrameFor, ARecordingRunsToItsEndAndAHandScriptToFrame3000)
     script.recording.endFrame = 12;
     EXPECT_EQ(StopFrameFor(script), 13u);    // the frame after the one the run ended in
 }
+
+// A program that takes each byte in its own keyboard routine and, once a frame, notes how
+// many it has taken whenever that changed: what its main flow saw of a burst.
+constexpr std::size_t KeyboardBufferBytes = 16;
+std::vector<uint8_t> Taken;
+std::vector<std::size_t> SeenCounts;
+
+void ClearBurstProgram()
+{
+    Taken.clear();
+    SeenCounts.clear();
+}
+
+void TakeAndAcknowledge()
+{
+    Taken.push_back(inb(0x60));
+    outb(0x20, 0x20);
+}
+
+void OncePerFrame()
+{
+    constexpr uint16_t InputStatus = 0x3DA;
+    constexpr uint8_t Retrace = 0x08;
+    Regs r;
+    r.AX = 0x2509;
+    const FarPtr routine = RoutineAddress(TakeAndAcknowledge);
+    r.DS = routine.seg;
+    r.DX = routine.off;
+    Intr(0x21, r);
+    for (;;) {
+        while ((inb(InputStatus) & Retrace) == 0) {
+        }
+        while ((inb(InputStatus) & Retrace) != 0) {
+        }
+        if (SeenCounts.empty() ? !Taken.empty() : SeenCounts.back() != Taken.size()) SeenCounts.push_back(Taken.size());
+    }
+}
+
+// The window as its clock meets a stall, on a real time of the test's own and the window's
+// WakeClock: the wait that the stall falls in ends with every key event that queued up
+// meanwhile handed to the keyboard at once, a frame behind; the present of the newest frame
+// start then takes presentNs of real time, which the window's clock leaves out (or not, as
+// a host whose own work the machine sees). What the machine says goes to a recorder through
+// the window's RunWatch.
+class StalledWindowHost : public Host {
+public:
+    StalledWindowHost(RunWatch& watch, uint64_t stallEndNs, uint64_t presentNs, bool presentTakesNoTime)
+        : watch_(watch), stallEndNs_(stallEndNs), presentNs_(presentNs), presentTakesNoTime_(presentTakesNoTime)
+    {
+    }
+    uint64_t NowNs() override { return clock_.Now(realNs_); }
+    void WaitUntil(uint64_t deadlineNs, Machine& machine) override
+    {
+        if (!stalled_ && NowNs() >= StallStartNs) {
+            stalled_ = true;
+            realNs_ = stallEndNs_ + WakeClock::MaxLagNs;
+            clock_.Woke(deadlineNs, realNs_);
+            for (int i = 0; i < 10; ++i) {
+                machine.SendKeyByte(uint8_t(0x10 + i));  // more than the keyboard's 16 bytes
+                machine.SendKeyByte(uint8_t(0x90 + i));
+            }
+            return;
+        }
+        realNs_ += clock_.LeftToSleep(deadlineNs, realNs_, false);
+    }
+    void FrameStarted(uint64_t frame, Machine& machine) override
+    {
+        watch_.FrameStarted(frame, machine);
+        if (frame >= StopFrame) machine.RequestStop();
+        if (FrameStartNs(frame + 1) <= NowNs()) return;
+        realNs_ += presentNs_;
+        if (presentTakesNoTime_) clock_.HostWork(presentNs_);
+    }
+    void WaitStarted(uint64_t frame, uint32_t wait, bool inRetrace, Machine&) override { watch_.WaitStarted(frame, wait, inRetrace); }
+    void BusyAcrossFrameStart(uint64_t frame, Machine&) override { watch_.BusyAcrossFrameStart(frame); }
+    void KeyByteTaken(uint8_t b, Machine&) override { watch_.KeyByteTaken(b); }
+
+private:
+    static constexpr uint64_t StallStartNs = FrameStartNs(10), StopFrame = 60;
+    RunWatch& watch_;
+    WakeClock clock_;
+    uint64_t realNs_ = 0;
+    bool stalled_ = false;
+    uint64_t stallEndNs_, presentNs_;
+    bool presentTakesNoTime_;
+};
+
+struct StallCase {
+    const char* name;
+    uint64_t stallEndNs;  // on the machine's clock, a frame behind real time
+    bool presentTakesNoTime;
+    std::vector<uint64_t> busy;  // what the recording must say
+};
+constexpr uint64_t PresentNs = 2'000'000;
+// Where a present of PresentNs runs past frame 40's start, outside frame 39's retrace.
+constexpr uint64_t LateInFrame39 = FrameStartNs(40) - RetraceNs - PresentNs / 4;
+const StallCase StallCases[] = {
+    {"PresentEndsInsideTheFrame", FrameStartNs(39) + 5'000'000, false, {}},
+    // The burst is still taken whole before frame 40 begins, as a replay takes it; the
+    // frame began while the program was not waiting, and the recording says so.
+    {"PresentSeenByTheMachineOutlastsTheFrame", LateInFrame39, false, {40}},
+    // The window's own present takes the machine no time: nothing to warn of.
+    {"WindowsPresentOutlastsTheFrame", LateInFrame39, true, {}},
+};
+class StallReplayTest : public testing::TestWithParam<StallCase> {};
+
+TEST_P(StallReplayTest, ReplayTakesTheBurstAsTheWindowDid)
+{
+    const StallCase& c = GetParam();
+    const Program program{ClearBurstProgram, OncePerFrame};
+    HostDir dir;
+    const std::string path = dir.Root() + "/rec.txt";
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Open(path));
+    RunWatch watch(&recorder, nullptr, nullptr);
+    StalledWindowHost window(watch, c.stallEndNs, PresentNs, c.presentTakesNoTime);
+    Machine windowMachine(MachineProfile{}, window);
+    EXPECT_EQ(windowMachine.Run(program).kind, EndKind::Stopped);
+    ASSERT_TRUE(recorder.Close());
+    const std::vector<uint8_t> windowTaken = Taken;
+    const std::vector<std::size_t> windowSeen = SeenCounts;
+    ASSERT_EQ(windowTaken.size(), KeyboardBufferBytes);
+    EXPECT_EQ(windowTaken.back(), 0xFF);
+
+    const Result<KeyScript> script = ReadKeyScript(path);
+    ASSERT_TRUE(script) << script.error();
+    EXPECT_EQ(script->recording.busyFrames, c.busy) << Text(path);
+    SnapshotKeeper noSnapshots({});
+    SimHost replay(script->lines, StopFrameFor(*script), noSnapshots);
+    Machine replayMachine(MachineProfile{}, replay);
+    EXPECT_EQ(replayMachine.Run(program).kind, EndKind::Stopped);
+    EXPECT_EQ(Taken, windowTaken);
+    // The main flow of the window never ran inside the burst; the replay's must not either.
+    EXPECT_EQ(windowSeen, std::vector<std::size_t>{KeyboardBufferBytes});
+    EXPECT_EQ(SeenCounts, windowSeen) << Text(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stall, StallReplayTest, testing::ValuesIn(StallCases),
+                         [](const testing::TestParamInfo<StallCase>& info) { return info.param.name; });
 
 }  // namespace
