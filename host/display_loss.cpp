@@ -1,7 +1,7 @@
 // host/display_loss.cpp: Xlib's I/O error handlers, for SDL's X11 display.
 #include "host/display_loss.h"
 
-// NOTE: Xlib defines Status as a macro, so this file must never include pc/result.h.
+// NOTE: Xlib defines Status as a macro, so this file must never include support/result.h.
 #include <SDL_syswm.h>
 #include <unistd.h>
 

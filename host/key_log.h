@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/line_file.h"
-#include "pc/result.h"
+#include "support/result.h"
 
 class KeyLog {
 public:

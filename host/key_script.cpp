@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "pc/input_text.h"
+#include "support/input_text.h"
 
 namespace {
 

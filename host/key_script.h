@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/result.h"
+#include "support/result.h"
 
 // The largest frame a script, --frames or --snapshot may name: far beyond any run, and
 // small enough that its start in nanoseconds cannot overflow.

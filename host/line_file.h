@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "pc/result.h"
+#include "support/result.h"
 
 class LineFile {
 public:

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "pc/input_text.h"
+#include "support/input_text.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/input_text.h"
-#include "pc/result.h"
+#include "support/input_text.h"
+#include "support/result.h"
 
 struct OptionRule {
     std::vector<std::string_view> names;                     // "--help", "-h"

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "host/run_end.h"
-#include "pc/input_text.h"
+#include "support/input_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/result.h"
+#include "support/result.h"
 
 struct NamedFile {
     std::string option;  // "--trace", for the message

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/line_file.h"
-#include "pc/result.h"
+#include "support/result.h"
 
 class Recorder {
 public:

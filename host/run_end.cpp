@@ -5,7 +5,7 @@
 #include <exception>
 #include <new>
 
-#include "pc/input_text.h"
+#include "support/input_text.h"
 
 int ExitStatusOf(const ProgramEnd& end, int stoppedStatus)
 {

@@ -7,7 +7,7 @@
 #include "host/options.h"
 #include "host/snapshots.h"
 #include "pc/host.h"
-#include "pc/input_text.h"
+#include "support/input_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "host/key_script.h"
 #include "host/snapshots.h"
-#include "pc/result.h"
+#include "support/result.h"
 
 constexpr uint64_t DefaultStopFrame = 3000;
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/input_text.h"
+#include "support/input_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "host/screen_render.h"
 #include "host/screen_state.h"
-#include "pc/result.h"
+#include "support/result.h"
 
 // Each fails with one line saying why the file could not be written.
 Status WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,

@@ -3,7 +3,7 @@
 
 #include "host/key_script.h"
 #include "host/snapshot_png.h"
-#include "pc/input_text.h"
+#include "support/input_text.h"
 
 Result<SnapshotRequest> ParseSnapshot(const std::string& value)
 {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/screen_state.h"
-#include "pc/result.h"
+#include "support/result.h"
 
 class Machine;
 

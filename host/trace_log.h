@@ -22,7 +22,7 @@
 
 #include "host/key_positions.h"
 #include "host/line_file.h"
-#include "pc/result.h"
+#include "support/result.h"
 #include "host/screen_state.h"
 
 uint64_t MonotonicNs();

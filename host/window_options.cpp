@@ -2,7 +2,7 @@
 #include "host/window_options.h"
 
 #include "host/options.h"
-#include "pc/input_text.h"
+#include "support/input_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "host/snapshots.h"
 #include "host/tester_report.h"
-#include "pc/result.h"
+#include "support/result.h"
 
 struct WindowOptions {
     std::optional<std::string> drive;          // --drive, an existing folder

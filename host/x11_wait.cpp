@@ -1,5 +1,5 @@
 // host/x11_wait.cpp: the X connection's descriptor, polled with a nanosecond timeout.
-// NOTE: Xlib defines Status as a macro, so this file must never include pc/result.h.
+// NOTE: Xlib defines Status as a macro, so this file must never include support/result.h.
 #include "host/x11_wait.h"
 
 #include <SDL_syswm.h>

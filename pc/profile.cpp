@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "pc/host_files.h"
-#include "pc/input_text.h"
+#include "support/input_text.h"
 
 namespace {
 

@@ -32,7 +32,7 @@ ROOMS_BELOW = {
     "vesa2": {"errors"},
     "keyboard": set(), "gfx13": set(), "errors": set(),
 }
-FRONTEND_INTERFACE = {"pc/machine.h", "pc/host.h", "pc/profile.h", "pc/result.h", "pc/input_text.h", "pc/fonts.h"}
+FRONTEND_INTERFACE = {"pc/machine.h", "pc/host.h", "pc/profile.h", "pc/fonts.h"}
 
 
 def includes(path):

@@ -1,4 +1,4 @@
-// pc/input_text.h: what a user typed, read and shown back: numbers as the machine profile,
+// support/input_text.h: what a user typed, read and shown back: numbers as the machine profile,
 // the key script and the options write them (digits only, never beyond a given largest
 // value), and any piece of input as a message may quote it.
 #pragma once

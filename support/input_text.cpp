@@ -1,6 +1,6 @@
-// pc/input_text.cpp: strict number parsing, the bound checked digit by digit so that no
+// support/input_text.cpp: strict number parsing, the bound checked digit by digit so that no
 // length of input can overflow; and input made safe to show in a message.
-#include "pc/input_text.h"
+#include "support/input_text.h"
 
 namespace {
 

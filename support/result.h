@@ -1,4 +1,4 @@
-// pc/result.h: the outcome of a call that can fail for a reason worth telling: a value,
+// support/result.h: the outcome of a call that can fail for a reason worth telling: a value,
 // or one line saying what went wrong. The shape of C++23's std::expected with a string
 // error, for the machine's profile and the frontends' own parsers and files.
 #pragma once

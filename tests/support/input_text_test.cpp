@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "pc/input_text.h"
+#include "support/input_text.h"
 
 namespace {
 
