@@ -47,3 +47,11 @@ function(keyzone_support target)
         target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     endif()
 endfunction()
+
+# What the frontends' rooms may include besides their own: the shared room, the support and
+# text rooms, the emulated PC's door and the few program headers a frontend needs.
+set(HOST_COMMON_SEES
+    host/common support text
+    pc/machine.h pc/host.h pc/profile.h pc/fonts.h
+    platform/program.h platform/program_end.h platform/far_ptr.h platform/direct_memory.h platform/loader.h
+    app/viewer_colours.h app/viewer_lines.h)

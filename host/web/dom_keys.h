@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/key_positions.h"
+#include "host/common/key_positions.h"
 
 class DomKeyboard {
 public:

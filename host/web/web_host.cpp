@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/screen_state.h"
+#include "host/common/screen_state.h"
 #include "host/web/web_page.h"
 #include "pc/machine.h"
 

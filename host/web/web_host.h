@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/key_positions.h"
-#include "host/key_tally.h"
-#include "host/present_gate.h"
-#include "host/run_watch.h"
-#include "host/screen_state.h"
-#include "host/tester_report.h"
-#include "host/trace_log.h"
-#include "host/wait_step.h"
+#include "host/common/key_positions.h"
+#include "host/web/key_tally.h"
+#include "host/common/present_gate.h"
+#include "host/common/run_watch.h"
+#include "host/common/screen_state.h"
+#include "host/common/tester_report.h"
+#include "host/common/trace_log.h"
+#include "host/common/wait_step.h"
 #include "host/web/canvas_picture.h"
 #include "host/web/dom_keys.h"
 #include "pc/host.h"

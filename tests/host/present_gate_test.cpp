@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "host/screen_state.h"
-#include "host/present_gate.h"
+#include "host/common/screen_state.h"
+#include "host/common/present_gate.h"
 #include "pc/test_machine.h"
 
 namespace {

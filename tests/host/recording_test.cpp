@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/key_script.h"
-#include "host/options.h"
-#include "host/recorder.h"
-#include "host/recording.h"
-#include "host/sim_options.h"
+#include "host/common/key_script.h"
+#include "host/common/options.h"
+#include "host/common/recorder.h"
+#include "host/common/recording.h"
+#include "host/sim/sim_options.h"
 #include "tests/common/host_dir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/viewer_colours.h"
-#include "host/scancode_table.h"
+#include "host/window/scancode_table.h"
 #include "tools/keyzone_picture/layout.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // any shape.
 #include <gtest/gtest.h>
 
-#include "host/hold.h"
-#include "host/key_log.h"
-#include "host/presenter.h"
-#include "host/window_options.h"
+#include "host/window/hold.h"
+#include "host/common/key_log.h"
+#include "host/window/presenter.h"
+#include "host/window/window_options.h"
 
 namespace {
 

@@ -99,14 +99,14 @@ def check(root):
 def self_test():
     planted = {
         "keyboard/a.cpp": '#include "pc/machine.h"\n',
-        "gfx13/b.cpp": '#include "host/sim_main.h"\n',
+        "gfx13/b.cpp": '#include "host/sim/sim_main.h"\n',
         "errors/c.cpp": "#include <cstdio>\n",
         "vesa2/d.cpp": '#include "platform/hardware.h"\n',
         "pcx/e.cpp": '#include "app/viewer.h"\n',
         "app/f.cpp": '#include "../pc/pc.h"\n',
         "platform/runtime.cpp": '#include "pc/pc.h"\n',
         "platform/g.cpp": '#include "pc/machine.h"\n',
-        "pc/h.cpp": '#include "host/sdl_host.h"\n',
+        "pc/h.cpp": '#include "host/window/sdl_host.h"\n',
         "pc/i.cpp": "#include <SDL.h>\n",
         "host/j.cpp": '#include "pc/pc.h"\n',
     }

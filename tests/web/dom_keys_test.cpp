@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "app/viewer_colours.h"
-#include "host/key_positions.h"
+#include "host/common/key_positions.h"
 #include "host/web/dom_keys.h"
 #include "tools/keyzone_picture/layout.h"
 
