@@ -60,7 +60,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int keyzone_run(const char* profiles)
     if (!tracePath.empty()) (void)trace.Open(tracePath);
 
     PageStarting(profile->biosFlags);
-    WebHost host(trace);
+    BrowserPage page;
+    WebHost host(page, trace);
     Machine machine(*profile, host);
     const ProgramEnd end = machine.Run(KeyzoneProgram());
     host.PresentLast(machine);

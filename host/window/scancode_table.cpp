@@ -6,12 +6,12 @@ static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_NONUSHASH == 0x32 && SDL_SC
                   SDL_SCANCODE_SYSREQ == 0x9A && SDL_SCANCODE_RGUI == 0xE7,
               "SDL's scancodes are USB HID usages");
 
-std::vector<uint8_t> KeyBytes(SDL_Scancode key, KeyAction action, uint16_t mods)
+const KeyPosition* ScancodePosition(SDL_Scancode key) { return KeyPositionOfUsage(uint16_t(key)); }
+
+std::vector<uint8_t> KeyBytes(const KeyPosition& key, KeyAction action, uint16_t mods)
 {
-    const KeyPosition* position = KeyPositionOfUsage(uint16_t(key));
-    if (!position) return {};
     const KeyModifiers held{(mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0, (mods & KMOD_ALT) != 0};
-    return KeyPositionBytes(*position, action, held);
+    return KeyPositionBytes(key, action, held);
 }
 
 uint8_t BiosLockFlags(uint16_t mods)

@@ -9,11 +9,12 @@
 
 #include "host/common/key_positions.h"
 
-// The bytes for one key event; empty for a key the PC keyboard does not have. mods is the
-// modifier state at the event (Print Screen and Pause send other bytes under modifiers).
-// E0-prefixed keys come without the fake shifts real keyboards wrap around some of them:
-// the driver ignores those anyway.
-std::vector<uint8_t> KeyBytes(SDL_Scancode key, KeyAction action, uint16_t mods);
+// The position of an SDL scancode; nullptr for a key the PC keyboard does not have.
+const KeyPosition* ScancodePosition(SDL_Scancode key);
+// The bytes for one key event at that position. mods is SDL's modifier state at the event
+// (Print Screen and Pause send other bytes under modifiers). E0-prefixed keys come without
+// the fake shifts real keyboards wrap around some of them: the driver ignores those anyway.
+std::vector<uint8_t> KeyBytes(const KeyPosition& key, KeyAction action, uint16_t mods);
 
 // Caps Lock, Num Lock and Scroll Lock of the host as bits 6, 5 and 4 of the BIOS flag byte.
 uint8_t BiosLockFlags(uint16_t mods);

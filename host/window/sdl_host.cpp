@@ -138,12 +138,14 @@ void SdlHost::KeyByteTaken(uint8_t b, Machine&) { watch_.KeyByteTaken(b); }
 
 void SdlHost::SendKey(SDL_Scancode key, KeyAction action, uint16_t mods, Machine& machine)
 {
-    const std::vector<uint8_t> bytes = KeyBytes(key, action, mods);
+    const KeyPosition* position = ScancodePosition(key);
+    if (!position) return;
+    const std::vector<uint8_t> bytes = KeyBytes(*position, action, mods);
     // Taken before the machine sees the bytes: latency counts from the window's side.
     if (trace_.IsOpen() && !bytes.empty()) trace_.Key(MonotonicNs(), bytes, action);
     for (uint8_t b : bytes) machine.SendKeyByte(b);
     keyLog_.Write(bytes);
-    if (const KeyPosition* position = KeyPositionOfUsage(uint16_t(key))) watch_.KeyEvent(RunNs(), *position, action, bytes.size());
+    watch_.KeyEvent(RunNs(), *position, action, bytes.size());
 }
 
 bool SdlHost::Handle(const SDL_Event& e, Machine& machine)
