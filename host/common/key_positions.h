@@ -1,7 +1,8 @@
-// host/common/key_positions.h: the keys of a PC keyboard by their position, and the scan-code set 1
-// bytes each sends. Both frontends read this one table: a row names a position by its USB
-// HID usage (which is what SDL's scancodes are) and by the code a browser's KeyboardEvent
-// gives it, so the window and the page cannot disagree on what a key sends.
+// host/common/key_positions.h: the keys of a PC keyboard by their position, and the
+// scan-code set 1 bytes each sends. Both frontends read this one table, made from the
+// keyboard's list of keys (support/keyboard_keys.h): a row names a position by its USB HID
+// usage (which is what SDL's scancodes are) and by the code a browser's KeyboardEvent gives
+// it, so the window and the page cannot disagree on what a key sends.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -24,14 +25,14 @@ enum class KeyRule : uint8_t {
 };
 
 struct KeyPosition {
-    uint16_t usage;    // USB HID usage on the keyboard page; 0 for a second name of a key
+    uint16_t usage;    // USB HID usage on the keyboard page; 0 for a second code of a key
     const char* code;  // KeyboardEvent.code; nullptr where browsers have no name for it
     uint8_t make;      // the make code of a plain key, without its E0
     bool extended;     // sent behind E0
     KeyRule rule;
 };
 
-// Every row, laid out as the keyboard is.
+// Every row: the keys as the keyboard lays them out, then the second names of some.
 std::span<const KeyPosition> KeyPositions();
 // nullptr for a key a PC keyboard does not have.
 const KeyPosition* KeyPositionOfUsage(uint16_t usage);

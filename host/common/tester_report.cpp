@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "host/common/final_state_json.h"
-#include "host/common/keyboard_keys.h"
+#include "support/keyboard_keys.h"
 
 namespace {
 

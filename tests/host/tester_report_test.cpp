@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/common/key_positions.h"
-#include "host/common/keyboard_keys.h"
+#include "support/keyboard_keys.h"
 #include "host/common/tester_report.h"
 #include "tools/keyzone_picture/layout.h"
 
