@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "text/cp850_table.h"
+#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -30,25 +31,15 @@ std::u32string FoldedCp850(std::string_view bytes)
     return out;
 }
 
+// Nothing for a name that is not UTF-8: no DOS name is spelt so.
 std::optional<std::u32string> FoldedUtf8(std::string_view s)
 {
     std::u32string out;
     for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const std::size_t extra = lead < 0x80            ? 0
-                                  : (lead & 0xE0) == 0xC0 ? 1
-                                  : (lead & 0xF0) == 0xE0 ? 2
-                                  : (lead & 0xF8) == 0xF0 ? 3
-                                                          : 4;
-        if (extra > 3 || i + extra >= s.size()) return std::nullopt;
-        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(s[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            c = c << 6 | (next & 0x3F);
-        }
-        out.push_back(Fold(c));
-        i += extra + 1;
+        const Utf8Char c = DecodeUtf8(s.data() + i, s.size() - i);
+        if (c.length == 0) return std::nullopt;
+        out.push_back(Fold(c.code));
+        i += c.length;
     }
     return out;
 }
@@ -57,17 +48,8 @@ std::string Utf8OfCp850(std::string_view bytes)
 {
     std::string out;
     for (char b : bytes) {
-        const char32_t c = Cp850Glyphs[static_cast<unsigned char>(b)];
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | c >> 6));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xE0 | c >> 12));
-            out.push_back(char(0x80 | (c >> 6 & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
+        char utf8[4];
+        out.append(utf8, EncodeUtf8(Cp850Glyphs[static_cast<unsigned char>(b)], utf8));
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "pc/host_files.h"
+#include "support/hex_text.h"
 #include "support/input_text.h"
 
 namespace {
@@ -163,14 +164,6 @@ std::optional<std::string> DosFilePath(const std::string& directory, std::string
 
 namespace {
 
-std::string Hex(uint32_t v, int digits)
-{
-    static const char Digits[] = "0123456789ABCDEF";
-    std::string out(std::size_t(digits), '0');
-    for (int i = digits - 1; i >= 0; --i, v >>= 4) out[std::size_t(i)] = Digits[v & 15];
-    return out;
-}
-
 std::string VersionText(uint16_t bcd)
 {
     if (bcd == 0) return "none";
@@ -187,7 +180,7 @@ std::string ProfileText(const MachineProfile& p)
     text += ",modes=";
     for (std::size_t i = 0; i < p.modes.size(); ++i) {
         if (i > 0) text += ':';
-        text += Hex(p.modes[i], 3);
+        text += HexText(p.modes[i], 3);
     }
     const auto add = [&text](const char* key, const std::string& value) {
         text += ',';
@@ -195,15 +188,15 @@ std::string ProfileText(const MachineProfile& p)
         text += '=';
         text += value;
     };
-    add("start-mode", Hex(p.startMode, 3));
+    add("start-mode", HexText(p.startMode, 3));
     add("heap", std::to_string(p.heapBytes));
-    add("bios-flags", Hex(p.biosFlags, 2));
+    add("bios-flags", HexText(p.biosFlags, 2));
     add("granularity", std::to_string(p.granularityKiB));
-    add("window-a", Hex(p.windowA, 2));
-    add("window-b", Hex(p.windowB, 2));
+    add("window-a", HexText(p.windowA, 2));
+    add("window-b", HexText(p.windowB, 2));
     add("winfunc", p.windowFunction ? "1" : "0");
     if (p.readFault) add("read-fault", std::to_string(*p.readFault));
     if (p.openError) add("open-error", std::to_string(*p.openError));
-    if (p.refusedMode) add("refuse", Hex(*p.refusedMode, 3));
+    if (p.refusedMode) add("refuse", HexText(*p.refusedMode, 3));
     return text;
 }

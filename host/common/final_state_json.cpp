@@ -3,11 +3,11 @@
 #include "host/common/final_state_json.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "host/common/screen_state.h"
 #include "host/common/text_screen.h"
 #include "pc/machine.h"
+#include "support/hex_text.h"
 
 const char* EndName(EndKind kind)
 {
@@ -21,13 +21,6 @@ const char* EndName(EndKind kind)
 }
 
 namespace {
-
-std::string Hex(unsigned v, int digits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", digits, v);
-    return text;
-}
 
 std::vector<uint8_t> TextCells(const Machine& machine)
 {
@@ -47,7 +40,7 @@ std::string JsonString(const std::string& s)
             out += '\\';
             out += char(c);
         } else if (c < 0x20) {
-            out += "\\u" + Hex(c, 4);
+            out += "\\u" + HexText(c, 4);
         } else {
             out += char(c);
         }
@@ -77,11 +70,11 @@ std::string FinalStateJson(const Machine& machine, const ProgramEnd& end)
     for (int row = 0; row < TextRows; ++row) {
         std::string hex;
         for (int column = 0; column < TextColumns; ++column)
-            hex += Hex(cells[std::size_t(row * TextColumns + column) * 2 + 1], 2);
+            hex += HexText(cells[std::size_t(row * TextColumns + column) * 2 + 1], 2);
         j += "    \"" + hex + (row + 1 < TextRows ? "\",\n" : "\"\n");
     }
     j += "  ],\n";
-    j += "  \"vector9\": \"" + Hex(vector9.seg, 4) + ":" + Hex(vector9.off, 4) + "\",\n";
+    j += "  \"vector9\": \"" + HexText(vector9.seg, 4) + ":" + HexText(vector9.off, 4) + "\",\n";
     j += "  \"vector9_bios\": " + std::string(machine.Vector9IsBios() ? "true" : "false") + ",\n";
     j += "  \"bios_flags\": " + std::to_string(machine.BiosKeyboardFlags()) + ",\n";
     j += "  \"dac\": [";

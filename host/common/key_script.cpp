@@ -9,18 +9,11 @@
 #include <cstring>
 
 #include "support/input_text.h"
+#include "text/hex_digits.h"
 
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::vector<std::string_view> Words(std::string_view line)
 {
@@ -56,9 +49,9 @@ Result<KeyScriptLine> ParseLine(const std::vector<std::string_view>& words, cons
     if (words.size() <= first) return Fail("frame " + std::to_string(parsed.frame) + " has no bytes");
     for (std::size_t w = first; w < words.size(); ++w) {
         const std::string_view word = words[w];
-        if (word.size() != 2 || HexDigit(word[0]) < 0 || HexDigit(word[1]) < 0)
+        if (word.size() != 2 || HexDigitValue(word[0]) < 0 || HexDigitValue(word[1]) < 0)
             return Fail(Quoted(word) + " is not a byte (two hexadecimal digits)");
-        parsed.bytes.push_back(uint8_t(HexDigit(word[0]) * 16 + HexDigit(word[1])));
+        parsed.bytes.push_back(uint8_t(HexDigitValue(word[0]) * 16 + HexDigitValue(word[1])));
     }
     return parsed;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/common/key_script.h"
+#include "support/hex_text.h"
 
 namespace {
 
@@ -20,17 +21,13 @@ void Recorder::Header(const std::vector<std::string>& lines)
 void Recorder::WriteLine()
 {
     if (pending_.empty()) return;
-    static const char Digits[] = "0123456789ABCDEF";
     std::string line = std::to_string(frame_);
     if (wait_ > 0) {
         line += " @";
         line += std::to_string(wait_);
     }
-    for (uint8_t b : pending_) {
-        line += ' ';
-        line += Digits[b >> 4];
-        line += Digits[b & 15];
-    }
+    line += ' ';
+    line += HexLine(pending_);
     if (inRetrace_) line += "  # in the retrace";
     file_.WriteLine(line);
     pending_.clear();

@@ -3,6 +3,7 @@
 
 #include "host/common/screen_state.h"
 #include "text/cp850_table.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -47,23 +48,8 @@ std::string Sgr(uint8_t attribute)
 
 std::string Utf8(char32_t c)
 {
-    std::string out;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-    return out;
+    char bytes[4];
+    return std::string(bytes, EncodeUtf8(c, bytes));
 }
 
 std::string TextRowUtf8(const std::vector<uint8_t>& cells, int row)

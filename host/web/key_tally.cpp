@@ -1,7 +1,7 @@
 // host/web/key_tally.cpp: counting held keys from set-1 bytes.
 #include "host/web/key_tally.h"
 
-#include "host/common/key_log.h"
+#include "support/hex_text.h"
 
 namespace {
 

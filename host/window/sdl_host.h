@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "host/common/key_log.h"
+#include "host/window/key_log.h"
 #include "host/common/present_gate.h"
 #include "host/window/presenter.h"
 #include "host/common/run_watch.h"

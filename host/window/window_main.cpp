@@ -16,7 +16,7 @@
 #include "host/window/drive.h"
 #include "host/common/final_state_json.h"
 #include "host/window/hold.h"
-#include "host/common/key_log.h"
+#include "host/window/key_log.h"
 #include "host/common/options.h"
 #include "host/common/output_files.h"
 #include "host/window/presenter.h"

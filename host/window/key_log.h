@@ -1,4 +1,4 @@
-// host/common/key_log.h: keyzone's --key-log: every byte handed to the emulated keyboard, one line
+// host/window/key_log.h: keyzone's --key-log: every byte handed to the emulated keyboard, one line
 // of upper-case hexadecimal bytes per key event, written at once so that the log stays
 // complete when the run is cut short.
 #pragma once
@@ -20,6 +20,3 @@ public:
 private:
     LineFile file_;
 };
-
-// "E0 2A E0 37": the line that Write gives for bytes, without its newline.
-std::string HexLine(const std::vector<uint8_t>& bytes);
