@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "pc/host_files.h"
+#include "support/exit_statuses.h"
 #include "support/hex_text.h"
 #include "support/input_text.h"
 
@@ -55,72 +56,94 @@ Status ApplyModes(MachineProfile& p, std::string_view v)
     return Status{};
 }
 
+// A number read for a field: stored there, or the value refused as not being what expected
+// says.
+template <typename Field>
+Status Store(Field& field, std::optional<uint64_t> number, std::string_view key, std::string_view v,
+             std::string_view expected)
+{
+    if (!number) return Bad(key, v, expected);
+    field = static_cast<Field>(*number);
+    return Status{};
+}
+template <typename Field>
+Status Store(std::optional<Field>& field, std::optional<uint64_t> number, std::string_view key, std::string_view v,
+             std::string_view expected)
+{
+    if (!number) return Bad(key, v, expected);
+    field = static_cast<Field>(*number);
+    return Status{};
+}
+
+Status ApplyHeap(MachineProfile& p, std::string_view key, std::string_view v)
+{
+    const auto bytes = ParseDecimal(v, 0xFFFFFFFF);
+    if (!bytes) return Bad(key, v, "free heap bytes in decimal");
+    if (*bytes > MaxHeapBytes)
+        return Fail("machine profile: heap=" + std::string(v) + " does not fit between 3000:0000 and A000:0000 (at most " +
+                    std::to_string(MaxHeapBytes) + " bytes)");
+    p.heapBytes = uint32_t(*bytes);
+    return Status{};
+}
+
+Status ApplyOpenError(MachineProfile& p, std::string_view key, std::string_view v)
+{
+    const auto result = ParseDecimal(v, 0xFF);
+    if (!result || *result == 0) return Bad(key, v, "an I/O result from 1 to 255, in decimal");
+    // The program would end with it as its exit code, where the frontends' own
+    // statuses stand: a run could not be told from a bad option or a signal.
+    if (FrontendStatus(int(*result)))
+        return Bad(key, v, "124 to 127, 129, 130 and 143 are the frontends' own exit statuses");
+    p.openError = uint8_t(*result);
+    return Status{};
+}
+
+Status ApplyWindowFunction(MachineProfile& p, std::string_view key, std::string_view v)
+{
+    if (v != "0" && v != "1") return Bad(key, v, "0 or 1");
+    p.windowFunction = v == "1";
+    return Status{};
+}
+
+using Apply = Status (*)(MachineProfile& p, std::string_view key, std::string_view v);
+struct Entry {
+    std::string_view key;
+    Apply apply;
+};
+// Every key a profile may set.
+const Entry Entries[] = {
+    {"vbe", [](MachineProfile& p, std::string_view, std::string_view v) { return ApplyVbe(p, v); }},
+    {"modes", [](MachineProfile& p, std::string_view, std::string_view v) { return ApplyModes(p, v); }},
+    {"start-mode", [](MachineProfile& p, std::string_view key, std::string_view v) {
+         return Store(p.startMode, ParseHex(v, 0xFFFF), key, v, "a hexadecimal mode number");
+     }},
+    {"heap", ApplyHeap},
+    {"bios-flags", [](MachineProfile& p, std::string_view key, std::string_view v) {
+         return Store(p.biosFlags, ParseHex(v, 0xFF), key, v, "a hexadecimal byte");
+     }},
+    {"read-fault", [](MachineProfile& p, std::string_view key, std::string_view v) {
+         return Store(p.readFault, ParseDecimal(v, 0xFFFFFFFF), key, v, "bytes readable before the fault, in decimal");
+     }},
+    {"open-error", ApplyOpenError},
+    {"refuse", [](MachineProfile& p, std::string_view key, std::string_view v) {
+         return Store(p.refusedMode, ParseHex(v, 0xFFFF), key, v, "a hexadecimal mode number");
+     }},
+    {"granularity", [](MachineProfile& p, std::string_view key, std::string_view v) {
+         return Store(p.granularityKiB, ParseDecimal(v, 0xFFFF), key, v, "KiB from 0 to 65535, in decimal");
+     }},
+    {"window-a", [](MachineProfile& p, std::string_view key, std::string_view v) {
+         return Store(p.windowA, ParseHex(v, 0xFF), key, v, "a hexadecimal attribute byte");
+     }},
+    {"window-b", [](MachineProfile& p, std::string_view key, std::string_view v) {
+         return Store(p.windowB, ParseHex(v, 0xFF), key, v, "a hexadecimal attribute byte");
+     }},
+    {"winfunc", ApplyWindowFunction},
+};
+
 Status ApplyEntry(MachineProfile& p, std::string_view key, std::string_view v)
 {
-    if (key == "vbe") return ApplyVbe(p, v);
-    if (key == "modes") return ApplyModes(p, v);
-    if (key == "start-mode") {
-        const auto mode = ParseHex(v, 0xFFFF);
-        if (!mode) return Bad(key, v, "a hexadecimal mode number");
-        p.startMode = uint16_t(*mode);
-        return Status{};
-    }
-    if (key == "heap") {
-        const auto bytes = ParseDecimal(v, 0xFFFFFFFF);
-        if (!bytes) return Bad(key, v, "free heap bytes in decimal");
-        if (*bytes > MaxHeapBytes)
-            return Fail("machine profile: heap=" + std::string(v) + " does not fit between 3000:0000 and A000:0000 (at most " +
-                        std::to_string(MaxHeapBytes) + " bytes)");
-        p.heapBytes = uint32_t(*bytes);
-        return Status{};
-    }
-    if (key == "bios-flags") {
-        const auto flags = ParseHex(v, 0xFF);
-        if (!flags) return Bad(key, v, "a hexadecimal byte");
-        p.biosFlags = uint8_t(*flags);
-        return Status{};
-    }
-    if (key == "read-fault") {
-        const auto bytes = ParseDecimal(v, 0xFFFFFFFF);
-        if (!bytes) return Bad(key, v, "bytes readable before the fault, in decimal");
-        p.readFault = uint32_t(*bytes);
-        return Status{};
-    }
-    if (key == "open-error") {
-        const auto result = ParseDecimal(v, 0xFF);
-        if (!result || *result == 0) return Bad(key, v, "an I/O result from 1 to 255, in decimal");
-        // The program would end with it as its exit code, where the frontends' own
-        // statuses stand: a run could not be told from a bad option or a signal.
-        constexpr uint64_t FrontendStatuses[] = {124, 125, 126, 127, 129, 130, 143};
-        for (const uint64_t kept : FrontendStatuses)
-            if (*result == kept)
-                return Bad(key, v, "124 to 127, 129, 130 and 143 are the frontends' own exit statuses");
-        p.openError = uint8_t(*result);
-        return Status{};
-    }
-    if (key == "refuse") {
-        const auto mode = ParseHex(v, 0xFFFF);
-        if (!mode) return Bad(key, v, "a hexadecimal mode number");
-        p.refusedMode = uint16_t(*mode);
-        return Status{};
-    }
-    if (key == "granularity") {
-        const auto kib = ParseDecimal(v, 0xFFFF);
-        if (!kib) return Bad(key, v, "KiB from 0 to 65535, in decimal");
-        p.granularityKiB = uint16_t(*kib);
-        return Status{};
-    }
-    if (key == "window-a" || key == "window-b") {
-        const auto attributes = ParseHex(v, 0xFF);
-        if (!attributes) return Bad(key, v, "a hexadecimal attribute byte");
-        (key == "window-a" ? p.windowA : p.windowB) = uint8_t(*attributes);
-        return Status{};
-    }
-    if (key == "winfunc") {
-        if (v != "0" && v != "1") return Bad(key, v, "0 or 1");
-        p.windowFunction = v == "1";
-        return Status{};
-    }
+    for (const Entry& entry : Entries)
+        if (entry.key == key) return entry.apply(p, key, v);
     return Fail("machine profile: unknown key " + Quoted(key));
 }
 

@@ -17,7 +17,7 @@ struct OptionRule {
     std::function<Status(const std::string& value)> take;    // for an option with a value
     std::function<void()> set;                               // for a flag
     std::string_view value = {};                             // the value in the help: "FILE"
-    std::string_view help = {};                              // what it does, in one line
+    std::string help = {};                                   // what it does, in one line
 };
 
 // The usual ways to take a value: keep the last one given, or every one in order.

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "host/common/key_script.h"
+#include "host/common/frontend_options.h"
 #include "host/common/options.h"
+#include "host/common/run_end.h"
 #include "host/common/snapshots.h"
 #include "pc/host.h"
 #include "support/input_text.h"
@@ -14,19 +16,17 @@ namespace {
 std::vector<OptionRule> SimRules(SimOptions& out)
 {
     return {
-        {{"--drive"}, StoreFolderIn(out.drive, "--drive"), {}, "DIR",
-         "the folder that DOS sees as drive C: (default: the current folder)"},
+        DriveOption(out.drive, "the folder that DOS sees as drive C: (default: the current folder)"),
         {{"--keys"}, StoreIn(out.keysFile), {}, "FILE", "the key script: lines of FRAME [@WAIT] and hex bytes, or a\n"
          "recording of keyzone --record"},
         {{"--frames"}, StoreDecimalIn(out.stopFrame, MaxFrame, "--frames", "a decimal frame number"), {}, "N", "stop at the start of frame N, 70 a second (default 3000, or where a\n"
          "recording's run ended)"},
-        {{"--snapshot"}, AppendSnapshotTo(out.snapshots), {}, "FRAME:FILE", "write the screen of that frame as a PNG (repeatable)"},
-        {{"--final-state"}, StoreIn(out.finalStateFile), {}, "FILE", "write the state the run left as JSON"},
+        SnapshotOption(out.snapshots, "write the screen of that frame as a PNG (repeatable)"),
+        FinalStateOption(out.finalStateFile),
         {{"--vram"}, StoreIn(out.vramFile), {}, "FILE", "write all of video memory at the end, raw"},
-        {{"--machine"}, AppendTo(out.machineProfiles), {}, "KEY=VALUE,...",
-         "the emulated hardware, repeatable (man keyzone-sim lists the keys)"},
-        {{"--help", "-h"}, {}, [&] { out.help = true; }, {}, "print this help and exit"},
-        {{"--version"}, {}, [&] { out.version = true; }, {}, "print the version and exit"},
+        MachineOption(out.machineProfiles, "keyzone-sim"),
+        HelpOption(out.help),
+        VersionOption(out.version),
     };
 }
 
@@ -74,18 +74,13 @@ std::string SimHelp()
     help +=
         "\n"
         "An option takes its value as the next argument or after \"=\" (--frames=100).\n"
-        "\n"
-        "Exit status:\n"
-        "  the program's exit code   0 after Escape, 1 after a fatal report, a DOS error number\n"
-        "                            after a failed open of the picture\n"
-        "  the run-time error's number, after one\n"
-        "  124   stopped at the start of frame N by --frames N\n"
-        "  125   a bad option, key script or machine profile, or two options naming one file;\n"
-        "        nothing ran\n"
-        "  126   a platform fault: the program did something no PC lets pass\n"
-        "  127   a failure of keyzone-sim's own: an output that could not be written\n"
-        "\n"
-        "Documentation: man keyzone-sim, and README.md in share/doc/keyzone of the installation\n"
-        "(/usr/share/doc/keyzone from the Debian package).\n";
+        "\n";
+    help += ExitStatusHelp({
+        {StoppedStatus, {}, "stopped at the start of frame N by --frames N"},
+        {UsageStatus, {}, "a bad option, key script or machine profile, or two options naming one file;\nnothing ran"},
+        {HostFailureStatus, {}, "a failure of keyzone-sim's own: an output that could not be written"},
+    });
+    help += "\n";
+    help += DocumentationHelp("keyzone-sim");
     return help;
 }

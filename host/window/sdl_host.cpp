@@ -7,12 +7,11 @@
 
 #include "host/common/screen_state.h"
 #include "pc/machine.h"
+#include "support/exit_statuses.h"
 
 namespace {
 
 volatile std::sig_atomic_t SignalSeen = 0;
-
-constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // After the first, any of them kills at once: the program may no longer be waiting.
 void OnStopSignal(int signal)

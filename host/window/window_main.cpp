@@ -285,7 +285,7 @@ bool WriteRunOutputs(const Setup& setup, const RunResult& result)
 // The status of a run whose outputs were all written.
 int RunStatus(const RunResult& result)
 {
-    return ExitStatusOf(result.end, result.stopSignal ? SignalStatusBase + result.stopSignal : 0);
+    return ExitStatusOf(result.end, result.stopSignal ? SignalStatusBase + result.stopSignal : ClosedStatus);
 }
 
 // False when standard output failed; the line says so.

@@ -1,7 +1,11 @@
 // host/window/window_options.cpp: keyzone's options, and its help drawn from the same rules.
 #include "host/window/window_options.h"
 
+#include <csignal>
+
+#include "host/common/frontend_options.h"
 #include "host/common/options.h"
+#include "host/common/run_end.h"
 #include "support/input_text.h"
 
 namespace {
@@ -9,25 +13,24 @@ namespace {
 std::vector<OptionRule> WindowRules(WindowOptions& out)
 {
     return {
-        {{"--drive"}, StoreFolderIn(out.drive, "--drive"), {}, "DIR", "the folder that DOS sees as drive C: (see below)"},
+        DriveOption(out.drive, "the folder that DOS sees as drive C: (see below)"),
         {{"--hold"}, {}, [&] { out.hold = true; }, {},
          "keep a final report on screen until a key is pressed or the window closed"},
         {{"--grab"}, {}, [&] { out.grab = true; }, {},
          "while focused, take every key, Alt+Tab and the Windows key included"},
         {{"--key-log"}, StoreIn(out.keyLogFile), {}, "FILE", "write each byte sent to the emulated keyboard, one line a key event"},
         {{"--trace"}, StoreIn(out.traceFile), {}, "FILE", "write the times of key events and presents, for the benchmarks"},
-        {{"--machine"}, AppendTo(out.machineProfiles), {}, "KEY=VALUE,...",
-         "the emulated hardware, repeatable (man keyzone lists the keys)"},
+        MachineOption(out.machineProfiles, "keyzone"),
         {{"--record"}, StoreIn(out.recordFile), {}, "FILE",
          "write the key bytes the program took, as a key script keyzone-sim replays"},
-        {{"--snapshot"}, AppendSnapshotTo(out.snapshots), {}, "FRAME:FILE", "write the screen at that frame's start as a PNG (repeatable)"},
-        {{"--final-state"}, StoreIn(out.finalStateFile), {}, "FILE", "write the state the run left as JSON"},
+        SnapshotOption(out.snapshots, "write the screen at that frame's start as a PNG (repeatable)"),
+        FinalStateOption(out.finalStateFile),
         {{"--report"}, StoreIn(out.reportFile), {}, "FILE",
          "write the tester's report as JSON when the run ends; - prints a summary"},
         {{"--chatter-ms"},
          StoreDecimalIn(out.chatterMs, MaxChatterMs, "--chatter-ms", "a decimal number of milliseconds"), {}, "N", "the report's chatter: a key pressed again or let go within N ms (30)"},
-        {{"--help", "-h"}, {}, [&] { out.help = true; }, {}, "print this help and exit"},
-        {{"--version"}, {}, [&] { out.version = true; }, {}, "print the version and exit"},
+        HelpOption(out.help),
+        VersionOption(out.version),
     };
 }
 
@@ -60,18 +63,16 @@ std::string WindowHelp()
         "wait. A recording replays with keyzone-sim --keys FILE, exactly so unless the program\n"
         "was busy across a frame start (the recording says where). The report is written\n"
         "however the run ends.\n"
-        "\n"
-        "Exit status:\n"
-        "  the program's exit code   0 after Escape, 1 after a fatal report, a DOS error number\n"
-        "                            after a failed open of the picture\n"
-        "  the run-time error's number, after one\n"
-        "  0     the window was closed\n"
-        "  125   a bad option or machine profile; nothing ran\n"
-        "  126   a platform fault: the program did something no PC lets pass\n"
-        "  127   a failure of keyzone's own: no display, an output not written, the display lost\n"
-        "  128+N ended by signal N: 129 SIGHUP, 130 SIGINT (Ctrl+C), 143 SIGTERM\n"
-        "\n"
-        "Documentation: man keyzone, and README.md in share/doc/keyzone of the installation\n"
-        "(/usr/share/doc/keyzone from the Debian package).\n";
+        "\n";
+    const auto signal = [](int number, const char* name) { return std::to_string(SignalStatusBase + number) + " " + name; };
+    help += ExitStatusHelp({
+        {ClosedStatus, {}, "the window was closed"},
+        {UsageStatus, {}, "a bad option or machine profile; nothing ran"},
+        {HostFailureStatus, {}, "a failure of keyzone's own: no display, an output not written, the display lost"},
+        {SignalStatusBase, "128+N", "ended by signal N: " + signal(SIGHUP, "SIGHUP") + ", " + signal(SIGINT, "SIGINT (Ctrl+C)") +
+                                        ", " + signal(SIGTERM, "SIGTERM")},
+    });
+    help += "\n";
+    help += DocumentationHelp("keyzone");
     return help;
 }
