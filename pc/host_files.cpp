@@ -54,9 +54,7 @@ std::string Utf8OfCp850(std::string_view bytes)
     return out;
 }
 
-// The entry of dir that component names: the one spelt exactly so if there is one, else
-// the first in byte order of those equal but for case, so the choice never depends on the
-// order in which the host lists them.
+// The entry of dir that component names, as MatchEntry chooses it.
 struct Match {
     std::optional<std::string> entry;
     bool unreadable = false;
@@ -64,8 +62,6 @@ struct Match {
 
 Match FindEntry(const fs::path& dir, std::string_view component)
 {
-    const std::string exact = Utf8OfCp850(component);
-    const std::u32string wanted = FoldedCp850(component);
     Match match;
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
@@ -73,16 +69,12 @@ Match FindEntry(const fs::path& dir, std::string_view component)
         match.unreadable = ec == std::errc::permission_denied;
         return match;
     }
+    std::vector<std::string> listing;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        const std::string name = it->path().filename().string();
-        if (name == exact) {
-            match.entry = name;
-            return match;
-        }
-        const auto folded = FoldedUtf8(name);
-        if (folded && *folded == wanted && (!match.entry || name < *match.entry)) match.entry = name;
+        listing.push_back(it->path().filename().string());
     }
+    match.entry = MatchEntry(listing, component);
     return match;
 }
 
@@ -98,6 +90,19 @@ std::vector<std::string_view> Components(std::string_view name)
 }
 
 }  // namespace
+
+std::optional<std::string> MatchEntry(const std::vector<std::string>& listing, std::string_view component)
+{
+    const std::string exact = Utf8OfCp850(component);
+    const std::u32string wanted = FoldedCp850(component);
+    std::optional<std::string> match;
+    for (const std::string& name : listing) {
+        if (name == exact) return name;
+        const auto folded = FoldedUtf8(name);
+        if (folded && *folded == wanted && (!match || name < *match)) match = name;
+    }
+    return match;
+}
 
 HostFile FindHostFile(const std::string& root, std::string_view name)
 {
