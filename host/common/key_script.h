@@ -1,9 +1,10 @@
-// host/common/key_script.h: the key script of keyzone-sim. Each line is "FRAME [@WAIT] HH HH ...":
-// a decimal frame number, optionally the program's wait within that frame from which on the
-// bytes go out (0, the default, is the frame's start), and at least one hexadecimal byte
-// (any case); frames, and waits within a frame, never decrease; "#" starts a comment.
-// Lines end in LF or CR LF; a line holds at most MaxKeyScriptLine characters. A recording
-// made by keyzone says in comments of its own ("# keyzone-...") what it was made with.
+// host/common/key_script.h: the key script of keyzone-sim. Each line is
+// "FRAME [@WAIT] HH HH ...": a decimal frame number, optionally the program's wait within
+// that frame from which on the bytes go out (0, the default, is the frame's start), and at
+// least one hexadecimal byte (any case); frames, and waits within a frame, never decrease;
+// "#" starts a comment. Lines end in LF or CR LF; a line holds at most MaxKeyScriptLine
+// characters. A recording made by keyzone says in comments of its own ("# keyzone-...")
+// what it was made with.
 #pragma once
 #include <cstdint>
 #include <optional>

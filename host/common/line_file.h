@@ -1,6 +1,6 @@
-// host/common/line_file.h: an output file written a line at a time, each line flushed at once so
-// that a run cut short leaves every line up to its last. A write that fails is kept, not
-// lost: the first failure is what Outcome reports, with the system's reason.
+// host/common/line_file.h: an output file written a line at a time, each line flushed at
+// once so that a run cut short leaves every line up to its last. A write that fails is
+// kept, not lost: the first failure is what Outcome reports, with the system's reason.
 #pragma once
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
-// host/common/options.h: the command line of both frontends, read by one parser: every option is
-// checked before anything runs. An option takes its value as the next argument or after
-// "=" ("--frames=100"); a flag takes none.
+// host/common/options.h: the command line of both frontends, read by one parser: every
+// option is checked before anything runs. An option takes its value as the next argument or
+// after "=" ("--frames=100"); a flag takes none.
 #pragma once
 #include <cstdint>
 #include <functional>

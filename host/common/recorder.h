@@ -1,5 +1,5 @@
-// host/common/recorder.h: a run of the window written down as a key script that keyzone-sim plays
-// back: every byte the program took from port 60h, as the keyboard delivered it (an
+// host/common/recorder.h: a run of the window written down as a key script that keyzone-sim
+// plays back: every byte the program took from port 60h, as the keyboard delivered it (an
 // overrun's FFh included, bytes lost to a full buffer left out), in the frame and the wait
 // in which the program took it, so that the replay hands it over in the same wait.
 #pragma once

@@ -1,5 +1,6 @@
-// host/common/recording.h: what a recording's header says the run was made with, and the checks
-// keyzone-sim makes with it before a replay. The recording's lines are host/common/recorder.h's.
+// host/common/recording.h: what a recording's header says the run was made with, and the
+// checks keyzone-sim makes with it before a replay. The recording's lines are
+// host/common/recorder.h's.
 #pragma once
 #include <cstdint>
 #include <string>

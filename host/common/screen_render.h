@@ -1,5 +1,5 @@
-// host/common/screen_render.h: turning a captured screen into colours: the palette that mode 13h
-// shows and the 640x400 picture of the text screen drawn with the 8x16 font.
+// host/common/screen_render.h: turning a captured screen into colours: the palette that
+// mode 13h shows and the 640x400 picture of the text screen drawn with the 8x16 font.
 #pragma once
 #include <array>
 #include <cstdint>

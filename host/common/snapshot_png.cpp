@@ -1,6 +1,6 @@
-// host/common/snapshot_png.cpp: libpng's writer behind a plain function. libpng reports errors by
-// longjmp, so everything that lives across png_write calls is plain data, owned outside
-// the jump: no destructor is ever skipped.
+// host/common/snapshot_png.cpp: libpng's writer behind a plain function. libpng reports
+// errors by longjmp, so everything that lives across png_write calls is plain data, owned
+// outside the jump: no destructor is ever skipped.
 #include "host/common/snapshot_png.h"
 
 #include <png.h>

@@ -1,5 +1,5 @@
-// host/common/tester_report.cpp: the tester's report, counted event by event and written as JSON
-// or as a few lines for a terminal.
+// host/common/tester_report.cpp: the tester's report, counted event by event and written as
+// JSON or as a few lines for a terminal.
 #include "host/common/tester_report.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-// host/common/tester_report.h: what a tester of a keyboard wants to know at the end of a run: which
-// keys were pressed and how long held, which never, how many were held at once, which
-// chattered (pressed again or let go too soon to be a finger), the typematic delay and rate
-// the host's keyboard gave, and what the run came to. It is computed from the key events the
-// frontend handed over, by position, so every frontend gives the same report.
+// host/common/tester_report.h: what a tester of a keyboard wants to know at the end of a
+// run: which keys were pressed and how long held, which never, how many were held at once,
+// which chattered (pressed again or let go too soon to be a finger), the typematic delay
+// and rate the host's keyboard gave, and what the run came to. It is computed from the key
+// events the frontend handed over, by position, so every frontend gives the same report.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
-// host/common/trace_log.h: keyzone's --trace: when key events reached the window, when frames were
-// presented, and which key changes each present was the first to show, on CLOCK_MONOTONIC,
-// so that a benchmark can measure latency, presents and start-up from outside.
+// host/common/trace_log.h: keyzone's --trace: when key events reached the window, when
+// frames were presented, and which key changes each present was the first to show, on
+// CLOCK_MONOTONIC, so that a benchmark can measure latency, presents and start-up from
+// outside.
 //
 // Lines, each flushed at once so that a run cut short still leaves what it saw:
 //   renderer NAME                  SDL's renderer and whether its framebuffer is accelerated

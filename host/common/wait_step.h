@@ -1,7 +1,7 @@
-// host/common/wait_step.h: how keyzone's real-time wait meets its deadlines. The retrace lasts one
-// millisecond, and a program that waits for it polls 3DAh in a sleep that ends at its start:
-// a wake-up a millisecond late sleeps through the whole retrace, and the program loses a
-// frame that no real PC would have lost.
+// host/common/wait_step.h: how keyzone's real-time wait meets its deadlines. The retrace
+// lasts one millisecond, and a program that waits for it polls 3DAh in a sleep that ends at
+// its start: a wake-up a millisecond late sleeps through the whole retrace, and the program
+// loses a frame that no real PC would have lost.
 #pragma once
 #include <algorithm>
 #include <cstdint>

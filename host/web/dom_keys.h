@@ -1,8 +1,8 @@
 // host/web/dom_keys.h: the page's key events, at the positions their KeyboardEvent.code
-// names, as set-1 bytes through the table the window shares. A page is told no modifier state that it could
-// trust across layouts, so the modifiers that Print Screen and Pause look at are read off
-// the keys this keyboard holds; and every key held can be let go at once, for when the
-// page loses the focus and would never hear their releases.
+// names, as set-1 bytes through the table the window shares. A page is told no modifier
+// state that it could trust across layouts, so the modifiers that Print Screen and Pause
+// look at are read off the keys this keyboard holds; and every key held can be let go at
+// once, for when the page loses the focus and would never hear their releases.
 #pragma once
 #include <cstdint>
 #include <vector>

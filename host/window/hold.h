@@ -1,5 +1,5 @@
-// host/window/hold.h: keyzone --hold: a program that ends on a report keeps its window, so that a
-// user who started it from a menu, with no terminal, can read what it says.
+// host/window/hold.h: keyzone --hold: a program that ends on a report keeps its window, so
+// that a user who started it from a menu, with no terminal, can read what it says.
 #pragma once
 #include <SDL.h>
 

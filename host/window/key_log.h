@@ -1,6 +1,6 @@
-// host/window/key_log.h: keyzone's --key-log: every byte handed to the emulated keyboard, one line
-// of upper-case hexadecimal bytes per key event, written at once so that the log stays
-// complete when the run is cut short.
+// host/window/key_log.h: keyzone's --key-log: every byte handed to the emulated keyboard,
+// one line of upper-case hexadecimal bytes per key event, written at once so that the log
+// stays complete when the run is cut short.
 #pragma once
 #include <cstdint>
 #include <string>

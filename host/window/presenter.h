@@ -1,5 +1,6 @@
-// host/window/presenter.h: drawing a captured screen into the window: the picture of either mode
-// stretched to the largest 4:3 rectangle that fits, centred, nearest-neighbour, black bars.
+// host/window/presenter.h: drawing a captured screen into the window: the picture of either
+// mode stretched to the largest 4:3 rectangle that fits, centred, nearest-neighbour, black
+// bars.
 #pragma once
 #include <SDL.h>
 

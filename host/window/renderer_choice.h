@@ -1,7 +1,8 @@
-// host/window/renderer_choice.h: which SDL renderer keyzone draws with. The picture is small and
-// changes only when a key does, so a GPU renderer earns its keep only when it really is
-// one: OpenGL on a CPU rasteriser costs many times the CPU of SDL's software renderer and
-// brings some 80 MB of libraries along. SDL_RENDER_DRIVER in the environment always wins.
+// host/window/renderer_choice.h: which SDL renderer keyzone draws with. The picture is
+// small and changes only when a key does, so a GPU renderer earns its keep only when it
+// really is one: OpenGL on a CPU rasteriser costs many times the CPU of SDL's software
+// renderer and brings some 80 MB of libraries along. SDL_RENDER_DRIVER in the environment
+// always wins.
 #pragma once
 #include <sys/types.h>
 

@@ -1,6 +1,6 @@
-// host/window/sdl_host.h: keyzone's side of the machine: real time, SDL's events turned into key
-// bytes while the program sleeps, a present at frame starts when the picture changed,
-// and a clean stop when the window is closed or Ctrl+C comes from the terminal.
+// host/window/sdl_host.h: keyzone's side of the machine: real time, SDL's events turned
+// into key bytes while the program sleeps, a present at frame starts when the picture
+// changed, and a clean stop when the window is closed or Ctrl+C comes from the terminal.
 #pragma once
 #include <SDL.h>
 

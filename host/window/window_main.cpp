@@ -1,6 +1,7 @@
-// host/window/window_main.cpp: keyzone: the program in an SDL2 window on real time. Everything the
-// command line names is checked and opened before the window is; the window is opened
-// before the machine is built, since the host's lock states go into the BIOS flag byte.
+// host/window/window_main.cpp: keyzone: the program in an SDL2 window on real time.
+// Everything the command line names is checked and opened before the window is; the window
+// is opened before the machine is built, since the host's lock states go into the BIOS flag
+// byte.
 #include "host/window/window_main.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
-// host/window/x11_wait.h: waiting on the X server's connection itself. SDL looks for events only
-// by pumping them, which costs more than the wait; the window wakes twice a frame for the
-// program's own timing, and only a wake-up that brings an event needs SDL at all.
+// host/window/x11_wait.h: waiting on the X server's connection itself. SDL looks for events
+// only by pumping them, which costs more than the wait; the window wakes twice a frame for
+// the program's own timing, and only a wake-up that brings an event needs SDL at all.
 #pragma once
 #include <SDL.h>
 
