@@ -18,15 +18,13 @@ DataBlock KeyColours{"KeyColours", 256 * 3};
 // segment; there are no module-level variables to reset.
 void ClearAppState() {}
 
-constexpr uint8_t PauseToggle = 225;
 constexpr uint8_t EscapeKey = 1;
-
-constexpr int16_t Centred = -1;
 
 // By the flag's value: text number f for flag f.
 constexpr CountedString LockTexts[2] = {"off"_cp, "ON "_cp};
 constexpr CountedString OverrunText = "TAMPON PLEIN"_cp;
 constexpr CountedString OverrunBlank = "            "_cp;
+static_assert(OverrunText.length == OverrunChars && OverrunBlank.length == OverrunChars);
 
 struct Label {
     int16_t x, y;
@@ -64,7 +62,7 @@ static void ComputeKeyColours()
     for (unsigned i = FirstKeyIndex; i <= LastKeyIndex; ++i) {
         const auto index = static_cast<uint8_t>(i);
         if (index == PauseColourIndex)
-            SetKeyColour(index, KeyDown[PauseToggle] != 0 ? PauseOnColour : PauseOffColour);
+            SetKeyColour(index, KeyDown[PauseToggleIndex] != 0 ? PauseOnColour : PauseOffColour);
         else
             SetKeyColour(index, KeyDown[index] != 0 ? KeyHeldColour : KeyUpColour);
     }
@@ -75,15 +73,15 @@ static void DrawLockLine(int16_t y, uint8_t flag)
     // The driver keeps its flags at 0 or 1; anything else is shown as on rather than read
     // past the two texts.
     const uint8_t on = flag != 0 ? 1 : 0;
-    DrawTextOpaque(LockValueX, y, LockTexts[on], static_cast<uint8_t>(LabelInk - on), ValuePaper);
+    DrawTextOpaque(LockValueX, y, LockTexts[on], on ? LockOnInk : LabelInk, ValuePaper);
 }
 
 static void ShowOverrun()
 {
-    DrawTextOpaque(Centred, Centred, OverrunText, LabelInk, OverrunPaper);
+    DrawTextOpaque(OverrunX, OverrunY, OverrunText, LabelInk, OverrunPaper);
     // Nothing else moves until the driver has taken the next key byte: it clears the flag.
     while (KeyOverrun != 0) hlt();
-    DrawTextOpaque(Centred, Centred, OverrunBlank, LabelInk, ValuePaper);
+    DrawTextOpaque(OverrunX, OverrunY, OverrunBlank, LabelInk, ValuePaper);
 }
 
 void RunViewer()

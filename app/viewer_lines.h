@@ -14,6 +14,6 @@ constexpr int16_t CodeX = 104;
 constexpr int16_t GlyphX = 160;
 constexpr int16_t TextHeight = 8, CharWidth = 8;
 // "TAMPON PLEIN", twelve characters centred on the screen's middle row, drawn in LabelInk
-// on OverrunPaper while the keyboard reports an overrun.
+// on OverrunPaper while the keyboard reports an overrun: (320 - 12 * 8) / 2 and (200 - 8) / 2.
 constexpr int16_t OverrunX = 112, OverrunY = 96;
 constexpr int16_t OverrunChars = 12;

@@ -2,8 +2,7 @@
 // upper case, an "h" behind, and a "0" in front of a leading letter.
 #include "errors/hex.h"
 
-static constexpr uint8_t HexDigits[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                          '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+#include "text/hex_digits.h"
 
 // A number that began with a letter would read as a name.
 static CountedString WithLeadingZero(const CountedString& s)
@@ -16,8 +15,8 @@ static CountedString WithLeadingZero(const CountedString& s)
 CountedString HexByte(uint8_t value)
 {
     CountedString s;
-    s.Append(HexDigits[value >> 4]);
-    s.Append(HexDigits[value & 0x0F]);
+    s.Append(static_cast<uint8_t>(HexDigit(value >> 4)));
+    s.Append(static_cast<uint8_t>(HexDigit(value)));
     s.Append('h');
     // Only one zero can go: the low digit always stays.
     if (s.At(1) == '0') s = DropFront(s, 1);
@@ -27,7 +26,7 @@ CountedString HexByte(uint8_t value)
 CountedString HexWord(uint16_t value)
 {
     CountedString s;
-    for (int shift = 12; shift >= 0; shift -= 4) s.Append(HexDigits[(value >> shift) & 0x0F]);
+    for (int shift = 12; shift >= 0; shift -= 4) s.Append(static_cast<uint8_t>(HexDigit(unsigned(value >> shift))));
     s.Append('h');
     while (s.At(1) == '0' && s.length > 2) s = DropFront(s, 1);
     return WithLeadingZero(s);

@@ -39,7 +39,6 @@ constexpr uint8_t BreakBit = 0x80;
 // those are not keys of their own.
 constexpr uint8_t FakeShiftCode = 0x2A;
 
-constexpr uint8_t PauseToggleIndex = 225;  // the index that E1h would give
 constexpr uint8_t PauseChar = 224;
 
 namespace {

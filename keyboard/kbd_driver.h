@@ -6,12 +6,15 @@
 
 #include "platform/far_ptr.h"
 
-extern uint8_t KeyDown[256];  // by ScanIndex, 1 while held; 225 is the pause toggle
+extern uint8_t KeyDown[256];  // by ScanIndex, 1 while held; PauseToggleIndex is the pause toggle
 extern uint8_t CtrlDown, AltDown, UpperCase, NumLockOn, ScrollLockOn, InsertOn;
 extern uint8_t KeyOverrun;      // set by FFh from the controller, cleared by the next key
 extern uint8_t DeadKey;         // 0, 94 (^), 249 (diaeresis) or 126 (~)
 extern uint8_t ExtendedPrefix;  // 1 after E0h, until the next key byte
 extern uint8_t PausePrefix;     // 1 after E1h, until the C5h that ends Pause
+
+// Pause has no scan index of its own: each press toggles this entry, the index E1h would give.
+constexpr uint8_t PauseToggleIndex = 225;
 
 constexpr uint8_t KeyBufferSize = 128;
 extern uint8_t KeyBuffer[KeyBufferSize];  // oldest first

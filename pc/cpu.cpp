@@ -1,9 +1,9 @@
 // pc/cpu.cpp: the CPU's side of the emulated PC: where interrupts are taken, how INT and
 // far calls find their routine, and the entry of every call the program makes.
 #include <algorithm>
-#include <cstdio>
 
 #include "pc/pc.h"
+#include "support/hex_text.h"
 #include "platform/loader.h"
 
 namespace {
@@ -13,12 +13,7 @@ constexpr int FirstIrqVector = 8;  // the BIOS programs the master controller's 
 
 constexpr uint32_t Key(FarPtr p) { return uint32_t(p.seg) << 16 | p.off; }
 
-std::string Address(FarPtr p)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04X:%04X", p.seg, p.off);
-    return text;
-}
+std::string Address(FarPtr p) { return HexText(p.seg, 4) + ":" + HexText(p.off, 4); }
 
 // Marks a program routine as running for as long as it runs, even when it ends the program.
 class Running {

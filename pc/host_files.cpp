@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "text/cp850_table.h"
+#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -30,25 +31,15 @@ std::u32string FoldedCp850(std::string_view bytes)
     return out;
 }
 
+// Nothing for a name that is not UTF-8: no DOS name is spelt so.
 std::optional<std::u32string> FoldedUtf8(std::string_view s)
 {
     std::u32string out;
     for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const std::size_t extra = lead < 0x80            ? 0
-                                  : (lead & 0xE0) == 0xC0 ? 1
-                                  : (lead & 0xF0) == 0xE0 ? 2
-                                  : (lead & 0xF8) == 0xF0 ? 3
-                                                          : 4;
-        if (extra > 3 || i + extra >= s.size()) return std::nullopt;
-        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(s[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            c = c << 6 | (next & 0x3F);
-        }
-        out.push_back(Fold(c));
-        i += extra + 1;
+        const Utf8Char c = DecodeUtf8(s.data() + i, s.size() - i);
+        if (c.length == 0) return std::nullopt;
+        out.push_back(Fold(c.code));
+        i += c.length;
     }
     return out;
 }
@@ -57,24 +48,13 @@ std::string Utf8OfCp850(std::string_view bytes)
 {
     std::string out;
     for (char b : bytes) {
-        const char32_t c = Cp850Glyphs[static_cast<unsigned char>(b)];
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | c >> 6));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xE0 | c >> 12));
-            out.push_back(char(0x80 | (c >> 6 & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
+        char utf8[4];
+        out.append(utf8, EncodeUtf8(Cp850Glyphs[static_cast<unsigned char>(b)], utf8));
     }
     return out;
 }
 
-// The entry of dir that component names: the one spelt exactly so if there is one, else
-// the first in byte order of those equal but for case, so the choice never depends on the
-// order in which the host lists them.
+// The entry of dir that component names, as MatchEntry chooses it.
 struct Match {
     std::optional<std::string> entry;
     bool unreadable = false;
@@ -82,8 +62,6 @@ struct Match {
 
 Match FindEntry(const fs::path& dir, std::string_view component)
 {
-    const std::string exact = Utf8OfCp850(component);
-    const std::u32string wanted = FoldedCp850(component);
     Match match;
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
@@ -91,16 +69,12 @@ Match FindEntry(const fs::path& dir, std::string_view component)
         match.unreadable = ec == std::errc::permission_denied;
         return match;
     }
+    std::vector<std::string> listing;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        const std::string name = it->path().filename().string();
-        if (name == exact) {
-            match.entry = name;
-            return match;
-        }
-        const auto folded = FoldedUtf8(name);
-        if (folded && *folded == wanted && (!match.entry || name < *match.entry)) match.entry = name;
+        listing.push_back(it->path().filename().string());
     }
+    match.entry = MatchEntry(listing, component);
     return match;
 }
 
@@ -116,6 +90,19 @@ std::vector<std::string_view> Components(std::string_view name)
 }
 
 }  // namespace
+
+std::optional<std::string> MatchEntry(const std::vector<std::string>& listing, std::string_view component)
+{
+    const std::string exact = Utf8OfCp850(component);
+    const std::u32string wanted = FoldedCp850(component);
+    std::optional<std::string> match;
+    for (const std::string& name : listing) {
+        if (name == exact) return name;
+        const auto folded = FoldedUtf8(name);
+        if (folded && *folded == wanted && (!match || name < *match)) match = name;
+    }
+    return match;
+}
 
 HostFile FindHostFile(const std::string& root, std::string_view name)
 {

@@ -78,6 +78,7 @@ public:
     void RequestStop() { stopRequested_ = true; }
     void SendKeyByte(uint8_t b);
     void PaceKeyBytes(const uint8_t* bytes, std::size_t count);
+    std::size_t PacedKeyBytesWaiting() const { return paced_.size(); }
     void SetPacedKeySource(std::function<bool(uint8_t&)> next);
     void HoldPacedKeySource(bool held);
     bool InterruptsEnabled() const { return interruptFlag_; }

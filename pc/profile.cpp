@@ -12,7 +12,9 @@
 #include <cstring>
 
 #include "pc/host_files.h"
-#include "pc/input_text.h"
+#include "support/exit_statuses.h"
+#include "support/hex_text.h"
+#include "support/input_text.h"
 
 namespace {
 
@@ -99,73 +101,95 @@ Status ApplyRomFont(MachineProfile& p, std::string_view v)
     return Status{};
 }
 
+// A number read for a field: stored there, or the value refused as not being what expected
+// says.
+template <typename Field>
+Status Store(Field& field, std::optional<uint64_t> number, std::string_view key, std::string_view v,
+             std::string_view expected)
+{
+    if (!number) return Bad(key, v, expected);
+    field = static_cast<Field>(*number);
+    return Status{};
+}
+template <typename Field>
+Status Store(std::optional<Field>& field, std::optional<uint64_t> number, std::string_view key, std::string_view v,
+             std::string_view expected)
+{
+    if (!number) return Bad(key, v, expected);
+    field = static_cast<Field>(*number);
+    return Status{};
+}
+
+Status ApplyHeap(MachineProfile& p, std::string_view key, std::string_view v)
+{
+    const auto bytes = ParseDecimal(v, 0xFFFFFFFF);
+    if (!bytes) return Bad(key, v, "free heap bytes in decimal");
+    if (*bytes > MaxHeapBytes)
+        return Fail("machine profile: heap=" + std::string(v) + " does not fit between 3000:0000 and A000:0000 (at most " +
+                    std::to_string(MaxHeapBytes) + " bytes)");
+    p.heapBytes = uint32_t(*bytes);
+    return Status{};
+}
+
+Status ApplyOpenError(MachineProfile& p, std::string_view key, std::string_view v)
+{
+    const auto result = ParseDecimal(v, 0xFF);
+    if (!result || *result == 0) return Bad(key, v, "an I/O result from 1 to 255, in decimal");
+    // The program would end with it as its exit code, where the frontends' own
+    // statuses stand: a run could not be told from a bad option or a signal.
+    if (FrontendStatus(int(*result)))
+        return Bad(key, v, "124 to 127, 129, 130 and 143 are the frontends' own exit statuses");
+    p.openError = uint8_t(*result);
+    return Status{};
+}
+
+Status ApplyWindowFunction(MachineProfile& p, std::string_view key, std::string_view v)
+{
+    if (v != "0" && v != "1") return Bad(key, v, "0 or 1");
+    p.windowFunction = v == "1";
+    return Status{};
+}
+
+using Apply = Status (*)(MachineProfile& p, std::string_view key, std::string_view v);
+struct Entry {
+    std::string_view key;
+    Apply apply;
+};
+// Every key a profile may set.
+const Entry Entries[] = {
+    {"vbe", [](MachineProfile& p, std::string_view, std::string_view v) { return ApplyVbe(p, v); }},
+    {"modes", [](MachineProfile& p, std::string_view, std::string_view v) { return ApplyModes(p, v); }},
+    {"start-mode", [](MachineProfile& p, std::string_view key, std::string_view v) {
+         return Store(p.startMode, ParseHex(v, 0xFFFF), key, v, "a hexadecimal mode number");
+     }},
+    {"heap", ApplyHeap},
+    {"bios-flags", [](MachineProfile& p, std::string_view key, std::string_view v) {
+         return Store(p.biosFlags, ParseHex(v, 0xFF), key, v, "a hexadecimal byte");
+     }},
+    {"read-fault", [](MachineProfile& p, std::string_view key, std::string_view v) {
+         return Store(p.readFault, ParseDecimal(v, 0xFFFFFFFF), key, v, "bytes readable before the fault, in decimal");
+     }},
+    {"open-error", ApplyOpenError},
+    {"refuse", [](MachineProfile& p, std::string_view key, std::string_view v) {
+         return Store(p.refusedMode, ParseHex(v, 0xFFFF), key, v, "a hexadecimal mode number");
+     }},
+    {"granularity", [](MachineProfile& p, std::string_view key, std::string_view v) {
+         return Store(p.granularityKiB, ParseDecimal(v, 0xFFFF), key, v, "KiB from 0 to 65535, in decimal");
+     }},
+    {"window-a", [](MachineProfile& p, std::string_view key, std::string_view v) {
+         return Store(p.windowA, ParseHex(v, 0xFF), key, v, "a hexadecimal attribute byte");
+     }},
+    {"window-b", [](MachineProfile& p, std::string_view key, std::string_view v) {
+         return Store(p.windowB, ParseHex(v, 0xFF), key, v, "a hexadecimal attribute byte");
+     }},
+    {"winfunc", ApplyWindowFunction},
+    {"rom-font", [](MachineProfile& p, std::string_view, std::string_view v) { return ApplyRomFont(p, v); }},
+};
+
 Status ApplyEntry(MachineProfile& p, std::string_view key, std::string_view v)
 {
-    if (key == "vbe") return ApplyVbe(p, v);
-    if (key == "modes") return ApplyModes(p, v);
-    if (key == "start-mode") {
-        const auto mode = ParseHex(v, 0xFFFF);
-        if (!mode) return Bad(key, v, "a hexadecimal mode number");
-        p.startMode = uint16_t(*mode);
-        return Status{};
-    }
-    if (key == "heap") {
-        const auto bytes = ParseDecimal(v, 0xFFFFFFFF);
-        if (!bytes) return Bad(key, v, "free heap bytes in decimal");
-        if (*bytes > MaxHeapBytes)
-            return Fail("machine profile: heap=" + std::string(v) + " does not fit between 3000:0000 and A000:0000 (at most " +
-                        std::to_string(MaxHeapBytes) + " bytes)");
-        p.heapBytes = uint32_t(*bytes);
-        return Status{};
-    }
-    if (key == "bios-flags") {
-        const auto flags = ParseHex(v, 0xFF);
-        if (!flags) return Bad(key, v, "a hexadecimal byte");
-        p.biosFlags = uint8_t(*flags);
-        return Status{};
-    }
-    if (key == "read-fault") {
-        const auto bytes = ParseDecimal(v, 0xFFFFFFFF);
-        if (!bytes) return Bad(key, v, "bytes readable before the fault, in decimal");
-        p.readFault = uint32_t(*bytes);
-        return Status{};
-    }
-    if (key == "open-error") {
-        const auto result = ParseDecimal(v, 0xFF);
-        if (!result || *result == 0) return Bad(key, v, "an I/O result from 1 to 255, in decimal");
-        // The program would end with it as its exit code, where the frontends' own
-        // statuses stand: a run could not be told from a bad option or a signal.
-        constexpr uint64_t FrontendStatuses[] = {124, 125, 126, 127, 129, 130, 143};
-        for (const uint64_t kept : FrontendStatuses)
-            if (*result == kept)
-                return Bad(key, v, "124 to 127, 129, 130 and 143 are the frontends' own exit statuses");
-        p.openError = uint8_t(*result);
-        return Status{};
-    }
-    if (key == "refuse") {
-        const auto mode = ParseHex(v, 0xFFFF);
-        if (!mode) return Bad(key, v, "a hexadecimal mode number");
-        p.refusedMode = uint16_t(*mode);
-        return Status{};
-    }
-    if (key == "granularity") {
-        const auto kib = ParseDecimal(v, 0xFFFF);
-        if (!kib) return Bad(key, v, "KiB from 0 to 65535, in decimal");
-        p.granularityKiB = uint16_t(*kib);
-        return Status{};
-    }
-    if (key == "window-a" || key == "window-b") {
-        const auto attributes = ParseHex(v, 0xFF);
-        if (!attributes) return Bad(key, v, "a hexadecimal attribute byte");
-        (key == "window-a" ? p.windowA : p.windowB) = uint8_t(*attributes);
-        return Status{};
-    }
-    if (key == "rom-font") return ApplyRomFont(p, v);
-    if (key == "winfunc") {
-        if (v != "0" && v != "1") return Bad(key, v, "0 or 1");
-        p.windowFunction = v == "1";
-        return Status{};
-    }
+    for (const Entry& entry : Entries)
+        if (entry.key == key) return entry.apply(p, key, v);
     return Fail("machine profile: unknown key " + Quoted(key));
 }
 
@@ -209,14 +233,6 @@ std::optional<std::string> DosFilePath(const std::string& directory, std::string
 
 namespace {
 
-std::string Hex(uint32_t v, int digits)
-{
-    static const char Digits[] = "0123456789ABCDEF";
-    std::string out(std::size_t(digits), '0');
-    for (int i = digits - 1; i >= 0; --i, v >>= 4) out[std::size_t(i)] = Digits[v & 15];
-    return out;
-}
-
 std::string VersionText(uint16_t bcd)
 {
     if (bcd == 0) return "none";
@@ -233,7 +249,7 @@ std::string ProfileText(const MachineProfile& p)
     text += ",modes=";
     for (std::size_t i = 0; i < p.modes.size(); ++i) {
         if (i > 0) text += ':';
-        text += Hex(p.modes[i], 3);
+        text += HexText(p.modes[i], 3);
     }
     const auto add = [&text](const char* key, const std::string& value) {
         text += ',';
@@ -241,16 +257,16 @@ std::string ProfileText(const MachineProfile& p)
         text += '=';
         text += value;
     };
-    add("start-mode", Hex(p.startMode, 3));
+    add("start-mode", HexText(p.startMode, 3));
     add("heap", std::to_string(p.heapBytes));
-    add("bios-flags", Hex(p.biosFlags, 2));
+    add("bios-flags", HexText(p.biosFlags, 2));
     add("granularity", std::to_string(p.granularityKiB));
-    add("window-a", Hex(p.windowA, 2));
-    add("window-b", Hex(p.windowB, 2));
+    add("window-a", HexText(p.windowA, 2));
+    add("window-b", HexText(p.windowB, 2));
     add("winfunc", p.windowFunction ? "1" : "0");
     if (p.readFault) add("read-fault", std::to_string(*p.readFault));
     if (p.openError) add("open-error", std::to_string(*p.openError));
-    if (p.refusedMode) add("refuse", Hex(*p.refusedMode, 3));
+    if (p.refusedMode) add("refuse", HexText(*p.refusedMode, 3));
     if (p.romFont) add("rom-font", p.romFont->path);
     return text;
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/result.h"
+#include "support/result.h"
 #include "platform/loader.h"  // MaxHeapBytes: the heap lies from 3000:0000 to 9FFF:000F
 
 // The standard VESA modes 100h to 11Bh, then this BIOS's own 320x200x8 mode 150h.

@@ -19,6 +19,7 @@ bool TestMachine::InterruptsEnabled() const { return Internals().InterruptsEnabl
 
 const Vga& TestMachine::VgaState() const { return Internals().VgaRegs(); }
 std::size_t TestMachine::KeyboardBuffered() const { return Internals().Keyboard().Buffered(); }
+std::size_t TestMachine::PacedKeyBytesWaiting() const { return Internals().PacedKeyBytesWaiting(); }
 MemoryBus& TestMachine::Bus() { return Internals().Bus(); }
 Vga& TestMachine::VgaRegs() { return Internals().VgaRegs(); }
 VideoBios& TestMachine::Video() { return Internals().Video(); }

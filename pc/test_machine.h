@@ -38,6 +38,8 @@ public:
 
     const Vga& VgaState() const;
     std::size_t KeyboardBuffered() const;
+    // Bytes handed over by PaceKeyBytes that the keyboard has not taken yet.
+    std::size_t PacedKeyBytesWaiting() const;
     // The devices themselves, for tests that set a state up or call a firmware routine
     // the way nothing but the PC itself would.
     MemoryBus& Bus();

@@ -7,6 +7,7 @@
 
 #include "text/counted_string.h"
 #include "text/cp850_table.h"
+#include "text/utf8.h"
 
 namespace cp850_detail {
 
@@ -29,25 +30,12 @@ consteval uint8_t Encode(char32_t cp)
 consteval CountedString operator""_cp(const char* s, std::size_t n)
 {
     CountedString out;
-    std::size_t i = 0;
-    while (i < n) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        char32_t cp = 0;
-        std::size_t extra = 0;
-        if (lead < 0x80) { cp = lead; }
-        else if ((lead & 0xE0) == 0xC0) { cp = lead & 0x1F; extra = 1; }
-        else if ((lead & 0xF0) == 0xE0) { cp = lead & 0x0F; extra = 2; }
-        else if ((lead & 0xF8) == 0xF0) { cp = lead & 0x07; extra = 3; }
-        else cp850_detail::BrokenUtf8();
-        if (i + extra >= n && extra != 0) cp850_detail::BrokenUtf8();
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(s[i + k]);
-            if ((next & 0xC0) != 0x80) cp850_detail::BrokenUtf8();
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        i += extra + 1;
+    for (std::size_t i = 0; i < n;) {
+        const Utf8Char c = DecodeUtf8(s + i, n - i);
+        if (c.length == 0) cp850_detail::BrokenUtf8();
+        i += c.length;
         if (out.length == 255) cp850_detail::TextLongerThan255();
-        out.Append(cp850_detail::Encode(cp));
+        out.Append(cp850_detail::Encode(c.code));
     }
     return out;
 }

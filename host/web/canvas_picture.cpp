@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "host/screen_render.h"
+#include "host/common/screen_render.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/screen_state.h"
+#include "host/common/screen_state.h"
 
 struct DirtyRect {
     int x = 0, y = 0, w = 0, h = 0;

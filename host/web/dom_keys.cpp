@@ -21,23 +21,19 @@ KeyModifiers DomKeyboard::Modifiers() const
     return mods;
 }
 
-std::vector<uint8_t> DomKeyboard::Down(std::string_view code, bool repeat)
+std::vector<uint8_t> DomKeyboard::Down(const KeyPosition& key, bool repeat)
 {
-    const KeyPosition* key = KeyPositionOfCode(code);
-    if (!key) return {};
     // A key held when the page got the focus shows up as repeats: it is held from then on.
-    if (std::find(held_.begin(), held_.end(), key) == held_.end()) held_.push_back(key);
-    return KeyPositionBytes(*key, repeat ? KeyAction::Repeat : KeyAction::Press, Modifiers());
+    if (std::find(held_.begin(), held_.end(), &key) == held_.end()) held_.push_back(&key);
+    return KeyPositionBytes(key, repeat ? KeyAction::Repeat : KeyAction::Press, Modifiers());
 }
 
-std::vector<uint8_t> DomKeyboard::Up(std::string_view code)
+std::vector<uint8_t> DomKeyboard::Up(const KeyPosition& key)
 {
-    const KeyPosition* key = KeyPositionOfCode(code);
-    if (!key) return {};
     // The modifiers as they are while the key is still down: a Shift let go first has
     // already changed what Print Screen's break is.
-    std::vector<uint8_t> bytes = KeyPositionBytes(*key, KeyAction::Release, Modifiers());
-    held_.erase(std::remove(held_.begin(), held_.end(), key), held_.end());
+    std::vector<uint8_t> bytes = KeyPositionBytes(key, KeyAction::Release, Modifiers());
+    held_.erase(std::remove(held_.begin(), held_.end(), &key), held_.end());
     return bytes;
 }
 

@@ -1,21 +1,20 @@
-// host/web/dom_keys.h: the page's key events, named by KeyboardEvent.code, as set-1 bytes
-// through the table the window shares. A page is told no modifier state that it could
-// trust across layouts, so the modifiers that Print Screen and Pause look at are read off
-// the keys this keyboard holds; and every key held can be let go at once, for when the
-// page loses the focus and would never hear their releases.
+// host/web/dom_keys.h: the page's key events, at the positions their KeyboardEvent.code
+// names, as set-1 bytes through the table the window shares. A page is told no modifier
+// state that it could trust across layouts, so the modifiers that Print Screen and Pause
+// look at are read off the keys this keyboard holds; and every key held can be let go at
+// once, for when the page loses the focus and would never hear their releases.
 #pragma once
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
-#include "host/key_positions.h"
+#include "host/common/key_positions.h"
 
 class DomKeyboard {
 public:
-    // A keydown (repeat: one of the browser's typematic repeats) or a keyup; empty for a
-    // key a PC keyboard does not have.
-    std::vector<uint8_t> Down(std::string_view code, bool repeat);
-    std::vector<uint8_t> Up(std::string_view code);
+    // A keydown (repeat: one of the browser's typematic repeats) or a keyup of the key at
+    // that position (KeyPositionOfCode of the event's code).
+    std::vector<uint8_t> Down(const KeyPosition& key, bool repeat);
+    std::vector<uint8_t> Up(const KeyPosition& key);
     // The breaks of every key held, one event each, the last pressed first, so that a key
     // whose bytes hang on the modifiers is let go under the modifiers it was pressed with.
     std::vector<std::vector<uint8_t>> ReleaseAll();

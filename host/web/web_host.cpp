@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "host/screen_state.h"
-#include "host/web/web_page.h"
+#include "host/common/screen_state.h"
+#include "host/web/page.h"
 #include "pc/machine.h"
 
 namespace {
@@ -19,11 +19,11 @@ uint64_t MsToNs(double ms) { return ms <= 0 ? 0 : uint64_t(ms * NsPerMs); }
 
 }  // namespace
 
-WebHost::WebHost(TraceLog& trace) : trace_(trace), tally_(PanelLines) {}
+WebHost::WebHost(Page& page, TraceLog& trace) : page_(page), trace_(trace), tally_(PanelLines) {}
 
 uint64_t WebHost::RealNs()
 {
-    const double now = PageNowMs();
+    const double now = page_.NowMs();
     if (originMs_ < 0) originMs_ = now;
     return MsToNs(now - originMs_);
 }
@@ -49,7 +49,7 @@ void WebHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
         const uint64_t real = RealNs();
         const uint64_t left = clock_.LeftToSleep(deadlineNs, real, waited);
         if (left == 0) return;
-        PageSleep(double(left + Oversleep(real)) / NsPerMs);
+        page_.Sleep(double(left + Oversleep(real)) / NsPerMs);
         waited = true;
     }
 }
@@ -71,22 +71,18 @@ uint64_t WebHost::Oversleep(uint64_t realNs) const
 bool WebHost::TakeEvents(Machine& machine)
 {
     bool input = false;
-    for (PageEvent e = PageNextEvent(); e.kind != PageEventKind::None; e = PageNextEvent()) {
+    for (PageEvent e = page_.NextEvent(); e.kind != PageEventKind::None; e = page_.NextEvent()) {
         switch (e.kind) {
         case PageEventKind::KeyDown:
-        case PageEventKind::KeyRepeat: {
-            const bool repeat = e.kind == PageEventKind::KeyRepeat;
-            SendKey(KeyPositionOfCode(e.code), keyboard_.Down(e.code, repeat), repeat ? KeyAction::Repeat : KeyAction::Press,
-                    e.timeMs, machine);
-            break;
-        }
+        case PageEventKind::KeyRepeat:
         case PageEventKind::KeyUp:
-            SendKey(KeyPositionOfCode(e.code), keyboard_.Up(e.code), KeyAction::Release, e.timeMs, machine);
+            // A key a PC keyboard does not have is input all the same: the wait ends.
+            if (const KeyPosition* key = KeyPositionOfCode(e.code)) KeyEvent(*key, e, machine);
             break;
         case PageEventKind::FocusLost: {
             // The keys held go last pressed first, as ReleaseAll lets them go.
             std::vector<const KeyPosition*> held = keyboard_.HeldKeys();
-            for (const std::vector<uint8_t>& bytes : keyboard_.ReleaseAll()) SendKey(nullptr, bytes, KeyAction::Release, e.timeMs, machine);
+            for (const std::vector<uint8_t>& bytes : keyboard_.ReleaseAll()) SendBytes(bytes, KeyAction::Release, e.timeMs, machine);
             for (auto key = held.rbegin(); key != held.rend(); ++key)
                 watch_.KeyEvent(EventNs(e.timeMs), **key, KeyAction::Release, 0);
             break;
@@ -100,10 +96,19 @@ bool WebHost::TakeEvents(Machine& machine)
     return input;
 }
 
-void WebHost::SendKey(const KeyPosition* key, const std::vector<uint8_t>& bytes, KeyAction action, double timeMs,
-                      Machine& machine)
+void WebHost::KeyEvent(const KeyPosition& key, const PageEvent& e, Machine& machine)
 {
-    if (key) watch_.KeyEvent(EventNs(timeMs), *key, action, bytes.size());
+    const KeyAction action = e.kind == PageEventKind::KeyUp       ? KeyAction::Release
+                             : e.kind == PageEventKind::KeyRepeat ? KeyAction::Repeat
+                                                                  : KeyAction::Press;
+    const std::vector<uint8_t> bytes =
+        action == KeyAction::Release ? keyboard_.Up(key) : keyboard_.Down(key, action == KeyAction::Repeat);
+    watch_.KeyEvent(EventNs(e.timeMs), key, action, bytes.size());
+    SendBytes(bytes, action, e.timeMs, machine);
+}
+
+void WebHost::SendBytes(const std::vector<uint8_t>& bytes, KeyAction action, double timeMs, Machine& machine)
+{
     if (bytes.empty()) return;
     // Stamped by the page's handler: latency counts from the page's side.
     if (trace_.IsOpen()) trace_.Key(MsToNs(timeMs), bytes, action);
@@ -117,7 +122,7 @@ void WebHost::ShowKeys()
 {
     std::string lines;
     for (const std::string& line : tally_.Lines()) lines += line + "\n";
-    PageShowKeys(lines, tally_.HeldNow(), tally_.MostHeld());
+    page_.ShowKeys(lines, tally_.HeldNow(), tally_.MostHeld());
     keysStale_ = false;
 }
 
@@ -147,7 +152,7 @@ void WebHost::Present(uint64_t frame)
     const DirtyRect changed = canvas_.Update(s);
     // A change of value that no pixel shows (a DAC entry no pixel uses) leaves the canvas
     // as it is.
-    if (!changed.Empty()) PageShowPicture(canvas_.Rgba().data(), canvas_.Width(), canvas_.Height(), changed, frame);
-    if (trace_.IsOpen()) trace_.Presented(MsToNs(PageNowMs()), s);
+    if (!changed.Empty()) page_.ShowPicture(canvas_.Rgba().data(), canvas_.Width(), canvas_.Height(), changed, frame);
+    if (trace_.IsOpen()) trace_.Presented(MsToNs(page_.NowMs()), s);
     gate_.Presented();
 }

@@ -6,21 +6,22 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/key_positions.h"
-#include "host/key_tally.h"
-#include "host/present_gate.h"
-#include "host/run_watch.h"
-#include "host/screen_state.h"
-#include "host/tester_report.h"
-#include "host/trace_log.h"
-#include "host/wait_step.h"
+#include "host/common/key_positions.h"
+#include "host/web/key_tally.h"
+#include "host/common/present_gate.h"
+#include "host/common/run_watch.h"
+#include "host/common/screen_state.h"
+#include "host/common/tester_report.h"
+#include "host/common/trace_log.h"
+#include "host/common/wait_step.h"
 #include "host/web/canvas_picture.h"
 #include "host/web/dom_keys.h"
+#include "host/web/page.h"
 #include "pc/host.h"
 
 class WebHost : public Host {
 public:
-    explicit WebHost(TraceLog& trace);
+    WebHost(Page& page, TraceLog& trace);
 
     // Real time counts from the program's first look at the clock, so that start-up, which
     // takes no time on a PC of its day, does not skip frames here either.
@@ -42,11 +43,12 @@ private:
     uint64_t EventNs(double timeMs) const;  // a page event's time on the run's clock
     uint64_t Oversleep(uint64_t realNs) const;
     bool TakeEvents(Machine& machine);  // true when the machine got input or a stop
-    void SendKey(const KeyPosition* key, const std::vector<uint8_t>& bytes, KeyAction action, double timeMs,
-                 Machine& machine);
+    void KeyEvent(const KeyPosition& key, const PageEvent& e, Machine& machine);
+    void SendBytes(const std::vector<uint8_t>& bytes, KeyAction action, double timeMs, Machine& machine);
     void Present(uint64_t frame);  // the gate's screen
     void ShowKeys();
 
+    Page& page_;
     TraceLog& trace_;
     WakeClock clock_;
     DomKeyboard keyboard_;

@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "host/final_state_json.h"
-#include "host/run_end.h"
-#include "host/screen_state.h"
-#include "host/tester_report.h"
-#include "host/text_screen.h"
-#include "host/trace_log.h"
+#include "host/common/final_state_json.h"
+#include "host/common/run_end.h"
+#include "host/common/screen_state.h"
+#include "host/common/tester_report.h"
+#include "host/common/text_screen.h"
+#include "host/common/trace_log.h"
 #include "host/web/web_host.h"
 #include "host/web/web_page.h"
 #include "pc/machine.h"
@@ -60,7 +60,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int keyzone_run(const char* profiles)
     if (!tracePath.empty()) (void)trace.Open(tracePath);
 
     PageStarting(profile->biosFlags);
-    WebHost host(trace);
+    BrowserPage page;
+    WebHost host(page, trace);
     Machine machine(*profile, host);
     const ProgramEnd end = machine.Run(KeyzoneProgram());
     host.PresentLast(machine);

@@ -54,11 +54,11 @@ constexpr int CodeBytes = 40;
 
 }  // namespace
 
-double PageNowMs() { return keyzone_js_now(); }
+double BrowserPage::NowMs() { return keyzone_js_now(); }
 
-void PageSleep(double ms) { keyzone_js_sleep(ms); }
+void BrowserPage::Sleep(double ms) { keyzone_js_sleep(ms); }
 
-PageEvent PageNextEvent()
+PageEvent BrowserPage::NextEvent()
 {
     char code[CodeBytes] = {};
     double timeMs = 0;
@@ -71,12 +71,12 @@ PageEvent PageNextEvent()
     return e;
 }
 
-void PageShowPicture(const uint8_t* rgba, int width, int height, const DirtyRect& changed, uint64_t frame)
+void BrowserPage::ShowPicture(const uint8_t* rgba, int width, int height, const DirtyRect& changed, uint64_t frame)
 {
     keyzone_js_show_picture(rgba, width, height, changed.x, changed.y, changed.w, changed.h, double(frame));
 }
 
-void PageShowKeys(const std::string& lines, std::size_t heldNow, std::size_t mostHeld)
+void BrowserPage::ShowKeys(const std::string& lines, std::size_t heldNow, std::size_t mostHeld)
 {
     keyzone_js_show_keys(lines.c_str(), int(heldNow), int(mostHeld));
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "pc/result.h"
+#include "support/result.h"
 
 template <typename T>
 testing::AssertionResult Succeeded(const Result<T>& r)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "case_name.h"
@@ -127,6 +128,49 @@ TEST_F(DosFiles, ExactSpellingWinsOverAnotherCase)
     ASSERT_FALSE(Carry(r));
     Read(r.AX, 1);
     EXPECT_EQ(PeekB(BufferAt), 'K');
+}
+
+// Of names equal but for case, none spelt as asked, DOS takes the first in byte order,
+// whatever order the host lists them in: the upper case one here.
+struct ListingCase {
+    const char* name;
+    std::vector<std::string> listing;
+    std::string component;  // code page 850
+    std::optional<std::string> entry;
+};
+const ListingCase ListingCases[] = {
+    {"FirstInByteOrderListedFirst", {"ABCD", "AbCd", "aBcD", "abcD"}, "abcd", "ABCD"},
+    {"FirstInByteOrderListedLast", {"abcD", "aBcD", "AbCd", "ABCD"}, "abcd", "ABCD"},
+    {"FirstInByteOrderListedBetween", {"aBcD", "ABCD", "abcD", "AbCd"}, "abcd", "ABCD"},
+    {"ExactSpellingWherever", {"ABCD", "abcd", "AbCd"}, "abcd", "abcd"},
+    {"OthersAreNoMatch", {"abce", "abcd.txt", "abc"}, "abcd", std::nullopt},
+    // 90h is É in code page 850; É and é are the same letter in two cases.
+    {"AccentsFoldToo", {"\xC3\xA9" "clair.txt", "\xC3\x89" "CLAIR.TXT"}, "\x90" "clair.txt", "\xC3\x89" "CLAIR.TXT"},
+    // An overlong form is no UTF-8, and no spelling of a DOS name.
+    {"NotUtf8IsNoMatch", {"\xC1\x81"}, "A", std::nullopt},
+};
+class ListingTest : public testing::TestWithParam<ListingCase> {};
+
+TEST_P(ListingTest, NamesTheEntryDosOpens)
+{
+    const ListingCase& c = GetParam();
+    EXPECT_EQ(MatchEntry(c.listing, c.component), c.entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dos, ListingTest, testing::ValuesIn(ListingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Through DOS itself, on the host's own listing.
+TEST_F(DosFiles, OfNamesEqualButForCaseTheFirstInByteOrderOpens)
+{
+    for (const char* name : {"abCD", "ABCD", "aBcD", "Abcd"}) dir.File(name, {uint8_t(name[0]), uint8_t(name[1])});
+    TestMachine machine(Profile());
+    machine.StartProgram();
+    const Regs r = Open("abcd");
+    ASSERT_FALSE(Carry(r)) << "DOS error " << r.AX;
+    Read(r.AX, 2);
+    EXPECT_EQ(PeekB(BufferAt), 'A');
+    EXPECT_EQ(PeekB(BufferAt + 1), 'B');
 }
 
 TEST_F(DosFiles, FifteenFilesThenNoHandleLeft)

@@ -245,4 +245,28 @@ TEST_F(ProfileRomFont, IsWhatTheBiosHandsOut)
     }
 }
 
+// A recording's header carries the machine as ProfileText writes it: read back, it is the
+// same machine, every key of it, mode numbers of four digits included.
+TEST(ProfileText, ReadsBackAsTheSameMachine)
+{
+    MachineProfile p;
+    ASSERT_TRUE(Succeeded(ApplyProfileText(p, "vbe=3.0,modes=101:4101:FFFE,start-mode=1234,refuse=4101,heap=1000,"
+                                              "bios-flags=7,read-fault=5,open-error=2,granularity=4,window-a=3,"
+                                              "window-b=5,winfunc=0")));
+    MachineProfile back;
+    ASSERT_TRUE(Succeeded(ApplyProfileText(back, ProfileText(p)))) << ProfileText(p);
+    EXPECT_EQ(back.vbeVersion, 0x0300);
+    EXPECT_EQ(back.modes, (std::vector<uint16_t>{0x101, 0x4101, 0xFFFE}));
+    EXPECT_EQ(back.startMode, 0x1234);
+    EXPECT_EQ(back.refusedMode, 0x4101);
+    EXPECT_EQ(back.heapBytes, 1000u);
+    EXPECT_EQ(back.biosFlags, 0x07);
+    EXPECT_EQ(back.readFault, 5u);
+    EXPECT_EQ(back.openError, 2);
+    EXPECT_EQ(back.granularityKiB, 4);
+    EXPECT_EQ(back.windowA, 0x03);
+    EXPECT_EQ(back.windowB, 0x05);
+    EXPECT_FALSE(back.windowFunction);
+}
+
 }  // namespace

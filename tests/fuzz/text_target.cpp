@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/key_script.h"
+#include "host/common/key_script.h"
 #include "pc/profile.h"
 #include "tests/fuzz/fuzz_check.h"
 

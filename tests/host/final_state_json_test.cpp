@@ -2,7 +2,7 @@
 // screen holds, and the fields read from the machine.
 #include <gtest/gtest.h>
 
-#include "host/final_state_json.h"
+#include "host/common/final_state_json.h"
 #include "pc/test_machine.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // its line number rather than sending something else.
 #include <gtest/gtest.h>
 
-#include "host/key_script.h"
+#include "host/common/key_script.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // both frontends share.
 #include <gtest/gtest.h>
 
-#include "host/options.h"
-#include "host/sim_options.h"
+#include "host/common/options.h"
+#include "host/sim/sim_options.h"
 #include "tests/common/host_dir.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/line_file.h"
-#include "host/output_files.h"
-#include "host/run_end.h"
+#include "host/common/line_file.h"
+#include "host/common/output_files.h"
+#include "host/common/run_end.h"
 #include "tests/common/result_check.h"
 
 namespace {

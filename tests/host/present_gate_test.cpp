@@ -4,14 +4,15 @@
 
 #include <functional>
 
-#include "host/screen_state.h"
-#include "host/present_gate.h"
+#include "host/common/screen_state.h"
+#include "host/common/present_gate.h"
 #include "pc/test_machine.h"
+#include "platform/ports.h"
 
 namespace {
 
 constexpr uint32_t Vga = 0xA0000, Text = 0xB8000, BiosModeByte = 0x449;
-constexpr uint16_t DacPixelMask = 0x3C6;
+constexpr uint16_t DacPixelMask = 0x3C6, DacWriteIndex = 0x3C8, DacData = 0x3C9;
 
 struct ChangeCase {
     const char* name;
@@ -51,5 +52,27 @@ TEST_P(PresentGateTest, SeesWhatACaptureWouldSee)
 
 INSTANTIATE_TEST_SUITE_P(PresentGate, PresentGateTest, testing::ValuesIn(ChangeCases),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The viewer uploads its key colours as one string to the DAC's data port; a program that
+// sets no pixel mask before it still changes what is shown.
+TEST(PresentGate, SeesADacUploadByOutsbWithNoMaskWrite)
+{
+    TestMachine machine;
+    machine.Poke(BiosModeByte, GraphicsMode13);
+    PresentGate gate;
+    const FarPtr colours{0x5000, 0};
+    const uint8_t red[3] = {63, 0, 0};
+    const ProgramEnd end = machine.Run([&] {
+        ASSERT_TRUE(gate.Due(machine));
+        gate.Presented();
+        for (uint32_t i = 0; i < 3; ++i) PokeB(colours + i, red[i]);
+        outb(DacWriteIndex, 7);
+        outsb(DacData, colours, 3);
+        EXPECT_TRUE(gate.Due(machine));
+        EXPECT_EQ(gate.Current().dac[7 * 3], 63);
+        EXPECT_EQ(gate.Current(), CaptureScreen(machine));
+    });
+    EXPECT_EQ(end.kind, EndKind::Exit) << end.message;
+}
 
 }  // namespace

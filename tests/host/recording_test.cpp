@@ -7,14 +7,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/key_script.h"
-#include "host/options.h"
-#include "host/recorder.h"
-#include "host/recording.h"
-#include "host/run_watch.h"
-#include "host/sim_host.h"
-#include "host/sim_options.h"
-#include "host/wait_step.h"
+#include "host/common/key_script.h"
+#include "host/common/options.h"
+#include "host/common/recorder.h"
+#include "host/common/recording.h"
+#include "host/common/run_watch.h"
+#include "host/common/wait_step.h"
+#include "host/sim/sim_host.h"
+#include "host/sim/sim_options.h"
 #include "pc/machine.h"
 #include "platform/interrupts.h"
 #include "platform/ports.h"

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "host/renderer_choice.h"
+#include "host/window/renderer_choice.h"
 
 namespace {
 

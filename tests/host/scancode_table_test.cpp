@@ -6,12 +6,19 @@
 #include <set>
 
 #include "app/viewer_colours.h"
-#include "host/scancode_table.h"
+#include "host/window/scancode_table.h"
 #include "tools/keyzone_picture/layout.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+// What the window sends for an SDL key: nothing for a key the PC keyboard lacks.
+Bytes SdlKeyBytes(SDL_Scancode key, KeyAction action, uint16_t mods)
+{
+    const KeyPosition* position = ScancodePosition(key);
+    return position ? KeyBytes(*position, action, mods) : Bytes{};
+}
 
 // The keyboard picture's own table of the same 105 keys, made for drawing them, is the
 // witness: every key it paints must be reached by exactly one SDL key (the "* µ" key by
@@ -24,18 +31,18 @@ TEST(ScancodeTable, ReachesEveryKeyOfThePictureAndNoOther)
     for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
         const auto key = SDL_Scancode(code);
         if (key == SDL_SCANCODE_PAUSE || key == SDL_SCANCODE_PRINTSCREEN || key == SDL_SCANCODE_SYSREQ) continue;
-        const Bytes make = KeyBytes(key, KeyAction::Press, KMOD_NONE);
+        const Bytes make = SdlKeyBytes(key, KeyAction::Press, KMOD_NONE);
         if (make.empty()) continue;
         ASSERT_TRUE(make.size() == 1 || (make.size() == 2 && make[0] == 0xE0)) << SDL_GetScancodeName(key);
         const uint8_t code1 = make.back();
         ASSERT_LT(code1, 0x80) << SDL_GetScancodeName(key) << " sends a break code as its make";
         // Typematic repeats are the make again; the break sets bit 7 of the last byte.
-        EXPECT_EQ(KeyBytes(key, KeyAction::Repeat, KMOD_NONE), make) << SDL_GetScancodeName(key);
+        EXPECT_EQ(SdlKeyBytes(key, KeyAction::Repeat, KMOD_NONE), make) << SDL_GetScancodeName(key);
         Bytes brk = make;
         brk.back() |= 0x80;
-        EXPECT_EQ(KeyBytes(key, KeyAction::Release, KMOD_NONE), brk) << SDL_GetScancodeName(key);
+        EXPECT_EQ(SdlKeyBytes(key, KeyAction::Release, KMOD_NONE), brk) << SDL_GetScancodeName(key);
         // Modifiers change nothing for these keys, and E0 keys get no fake shifts with them.
-        EXPECT_EQ(KeyBytes(key, KeyAction::Press, KMOD_LSHIFT | KMOD_NUM), make) << SDL_GetScancodeName(key);
+        EXPECT_EQ(SdlKeyBytes(key, KeyAction::Press, KMOD_LSHIFT | KMOD_NUM), make) << SDL_GetScancodeName(key);
         reached[make.size() == 2 ? code1 | 0x80 : code1].push_back(key);
     }
     std::set<int> painted;
@@ -87,7 +94,7 @@ class SpecialKeyTest : public testing::TestWithParam<SpecialCase> {};
 TEST_P(SpecialKeyTest, SendsItsOwnBytes)
 {
     const SpecialCase& c = GetParam();
-    EXPECT_EQ(KeyBytes(c.key, c.action, c.mods), c.bytes);
+    EXPECT_EQ(SdlKeyBytes(c.key, c.action, c.mods), c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScancodeTable, SpecialKeyTest, testing::ValuesIn(SpecialCases),

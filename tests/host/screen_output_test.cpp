@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "host/present_gate.h"
-#include "host/screen_render.h"
-#include "host/screen_state.h"
-#include "host/snapshot_png.h"
+#include "host/common/present_gate.h"
+#include "host/common/screen_render.h"
+#include "host/common/screen_state.h"
+#include "host/common/snapshot_png.h"
 #include "platform/interrupts.h"
 #include "pc/test_machine.h"
 #include "platform/ports.h"

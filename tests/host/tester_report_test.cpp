@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
-#include "host/key_positions.h"
-#include "host/keyboard_keys.h"
-#include "host/tester_report.h"
+#include "host/common/key_positions.h"
+#include "support/keyboard_keys.h"
+#include "host/common/tester_report.h"
 #include "tools/keyzone_picture/layout.h"
 
 namespace {

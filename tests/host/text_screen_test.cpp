@@ -2,8 +2,8 @@
 // not blank, and the colours as ANSI gives them.
 #include <gtest/gtest.h>
 
-#include "host/screen_state.h"
-#include "host/text_screen.h"
+#include "host/common/screen_state.h"
+#include "host/common/text_screen.h"
 
 namespace {
 

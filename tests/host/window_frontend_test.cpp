@@ -3,10 +3,10 @@
 // any shape.
 #include <gtest/gtest.h>
 
-#include "host/hold.h"
-#include "host/key_log.h"
-#include "host/presenter.h"
-#include "host/window_options.h"
+#include "host/window/hold.h"
+#include "host/window/key_log.h"
+#include "host/window/presenter.h"
+#include "host/window/window_options.h"
 
 namespace {
 
@@ -77,12 +77,6 @@ TEST_P(HoldTest, KeepsOnlyAReportOnTheTextScreen)
 
 INSTANTIATE_TEST_SUITE_P(Hold, HoldTest, testing::ValuesIn(HoldCases),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(KeyLog, LinesAreUpperCaseHexBytes)
-{
-    EXPECT_EQ(HexLine({0xE0, 0x2A, 0x0F, 0xAA}), "E0 2A 0F AA");
-    EXPECT_EQ(HexLine({0x01}), "01");
-}
 
 struct FitCase {
     const char* name;

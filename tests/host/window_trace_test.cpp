@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/viewer_lines.h"
-#include "host/trace_log.h"
-#include "host/wait_step.h"
-#include "host/window_options.h"
+#include "host/common/trace_log.h"
+#include "host/common/wait_step.h"
+#include "host/window/window_options.h"
 #include "tests/common/result_check.h"
 
 namespace {

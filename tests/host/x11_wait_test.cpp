@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "host/x11_wait.h"
+#include "host/window/x11_wait.h"
 
 // NOTE: after everything else: Xlib's macros (Status, Bool, None) would clash with it.
 #include <X11/Xlib.h>

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "host/run_end.h"
-#include "host/sim_main.h"
+#include "host/common/run_end.h"
+#include "host/sim/sim_main.h"
 #include "keyboard/kbd_driver.h"
 #include "pc/test_machine.h"
 #include "tests/fuzz/driver_watch.h"

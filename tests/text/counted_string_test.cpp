@@ -1,5 +1,7 @@
-// The program's strings: code page 850 literals, cuts and concatenation.
+// The program's strings: code page 850 literals, equality, cuts and concatenation.
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include "text/counted_string.h"
 #include "text/cp850.h"
@@ -46,5 +48,35 @@ TEST(CountedStringOps, DecimalIsShortest)
     EXPECT_EQ(DecimalText(156), "156"_cp);
     EXPECT_EQ(DecimalText(4294967295u), "4294967295"_cp);
 }
+
+// Two strings are equal when their characters up to their lengths are: what a cut left
+// behind past its length does not count. The bytes within the length are the oracle.
+struct EqualityCase {
+    const char* name;
+    CountedString a, b;
+    bool equal;
+};
+void PrintTo(const EqualityCase& c, std::ostream* os) { *os << c.name; }
+const EqualityCase EqualityCases[] = {
+    {"SameText", "abc"_cp, "abc"_cp, true},
+    {"LastCharacterDiffers", "abc"_cp, "abd"_cp, false},
+    {"FirstCharacterDiffers", "xbc"_cp, "abc"_cp, false},
+    {"OneIsLonger", "abc"_cp, "abcd"_cp, false},
+    {"AccentedAndPlain", "é"_cp, "e"_cp, false},
+    {"CharactersPastTheLengthDoNotCount", Cut("abcd"_cp, 3), "abc"_cp, true},
+    {"EmptyWhateverItHeld", Cut("xyz"_cp, 0), ""_cp, true},
+};
+class EqualityTest : public testing::TestWithParam<EqualityCase> {};
+
+TEST_P(EqualityTest, ComparesTheCharactersWithinTheLength)
+{
+    const EqualityCase& c = GetParam();
+    ASSERT_EQ(Bytes(c.a) == Bytes(c.b), c.equal) << "the case itself is wrong";
+    EXPECT_EQ(c.a == c.b, c.equal);
+    EXPECT_EQ(c.b == c.a, c.equal);
+}
+
+INSTANTIATE_TEST_SUITE_P(CountedString, EqualityTest, testing::ValuesIn(EqualityCases),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

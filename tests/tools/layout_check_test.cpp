@@ -2,6 +2,7 @@
 // layout table would draw a broken picture.
 #include <gtest/gtest.h>
 
+#include "support/keyboard_keys.h"
 #include "tests/tools/legend_font_fixture.h"
 #include "text/cp850.h"
 #include "tools/keyzone_picture/layout.h"
@@ -68,6 +69,36 @@ INSTANTIATE_TEST_SUITE_P(Layout, CheckLayoutTest, testing::ValuesIn(LayoutCases)
 TEST(CheckLayoutTest, TheShippedKeyboardPasses)
 {
     for (const auto& problem : CheckLayout(KeyzoneLayout(), ShippedLegendFont())) ADD_FAILURE() << problem;
+}
+
+// The picture paints the keyboard's keys, each of them and no other.
+struct KeysCase {
+    const char* name;
+    std::vector<uint8_t> painted;
+    std::vector<KeyboardKey> keys;
+    std::size_t problems;
+};
+const KeysCase KeysCases[] = {
+    {"TheSameKeys", {16, 17}, {{16, "A", 0x14, "KeyQ"}, {17, "Z", 0x1A, "KeyW"}}, 0},
+    {"AKeyThePictureLacks", {16}, {{16, "A", 0x14, "KeyQ"}, {17, "Z", 0x1A, "KeyW"}}, 1},
+    {"ACapOfNoKey", {16, 17}, {{16, "A", 0x14, "KeyQ"}}, 1},
+};
+class CheckKeysTest : public testing::TestWithParam<KeysCase> {};
+
+TEST_P(CheckKeysTest, FindsKeysThePictureAndTheKeyboardDoNotShare)
+{
+    const KeysCase& c = GetParam();
+    std::vector<KeyCap> caps;
+    for (std::size_t i = 0; i < c.painted.size(); ++i) caps.push_back({uint8_t(4 * i), 0, 4, 4, c.painted[i], {}});
+    EXPECT_EQ(CheckKeys(caps, c.keys).size(), c.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, CheckKeysTest, testing::ValuesIn(KeysCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckKeysTest, TheShippedPicturePaintsTheKeyboardsKeys)
+{
+    for (const auto& problem : CheckKeys(KeyzoneLayout(), KeyboardKeys())) ADD_FAILURE() << problem;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "host/screen_render.h"
+#include "host/common/screen_render.h"
 #include "host/web/canvas_picture.h"
 
 void PrintTo(const DirtyRect& r, std::ostream* out) { *out << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}"; }

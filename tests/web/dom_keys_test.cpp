@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "app/viewer_colours.h"
-#include "host/key_positions.h"
+#include "host/common/key_positions.h"
 #include "host/web/dom_keys.h"
 #include "tools/keyzone_picture/layout.h"
 
@@ -167,9 +167,12 @@ TEST_P(SequenceTest, SendsTheseBytes)
     std::vector<Bytes> sent;
     for (const Step& step : c.steps) {
         std::vector<Bytes> events;
+        // The host looks the code up first; a key a PC keyboard lacks never reaches the keyboard.
+        const KeyPosition* key = KeyPositionOfCode(step.code);
         if (step.kind == Step::Blur) events = keyboard.ReleaseAll();
-        else if (step.kind == Step::Up) events.push_back(keyboard.Up(step.code));
-        else events.push_back(keyboard.Down(step.code, step.kind == Step::Repeat));
+        else if (!key) continue;
+        else if (step.kind == Step::Up) events.push_back(keyboard.Up(*key));
+        else events.push_back(keyboard.Down(*key, step.kind == Step::Repeat));
         for (Bytes& e : events)
             if (!e.empty()) sent.push_back(std::move(e));
     }

@@ -2,7 +2,10 @@
 // keep an edited layout drawable.
 #include "tools/keyzone_picture/layout.h"
 
+#include <set>
+
 #include "app/viewer_colours.h"
+#include "support/keyboard_keys.h"
 #include "tools/keyzone_picture/legend.h"
 #include "tools/keyzone_picture/legend_font.h"
 
@@ -96,5 +99,22 @@ std::vector<std::string> CheckLayout(std::span<const KeyCap> keys, const LegendF
                 if (Overlap(legend.parts[a].ink, legend.parts[b].ink))
                     problems.push_back(Name(key) + ": parts of its legend run into each other");
     }
+    return problems;
+}
+
+std::vector<std::string> CheckKeys(std::span<const KeyCap> caps, std::span<const KeyboardKey> keys)
+{
+    std::vector<std::string> problems;
+    std::set<uint8_t> painted;
+    for (const KeyCap& cap : caps) {
+        painted.insert(cap.index);
+        bool known = false;
+        for (const KeyboardKey& key : keys) known = known || key.scanIndex == cap.index;
+        if (!known) problems.push_back(Name(cap) + ": no key of the keyboard has this index");
+    }
+    for (const KeyboardKey& key : keys)
+        if (!painted.count(key.scanIndex))
+            problems.push_back(std::string("the key ") + key.name + " (index " + std::to_string(key.scanIndex) +
+                               ") is not in the picture");
     return problems;
 }

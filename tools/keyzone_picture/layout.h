@@ -11,6 +11,7 @@
 #include "text/counted_string.h"
 
 class LegendFont;
+struct KeyboardKey;
 
 // What a keycap shows. Characters are code page 850 bytes, 0 for none; the accents of the
 // dead keys are the characters the driver keeps in DeadKey (^ 94, ¨ 249, ~ 126).
@@ -64,3 +65,7 @@ std::span<const KeyCap> KeyzoneLayout();
 // fit on its key with a pixel of key colour around it, parts of a legend that run into each
 // other, a character that neither font has. Empty when the layout can be drawn.
 std::vector<std::string> CheckLayout(std::span<const KeyCap> keys, const LegendFont& font);
+
+// What keeps the picture the keyboard's (support/keyboard_keys.h): a key of the keyboard that
+// no cap paints, and a cap of an index that is no key of it. Empty when they agree.
+std::vector<std::string> CheckKeys(std::span<const KeyCap> caps, std::span<const KeyboardKey> keys);

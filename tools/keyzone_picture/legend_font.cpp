@@ -4,8 +4,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cstdio>
 #include <memory>
+
+#include "support/hex_text.h"
 
 namespace {
 
@@ -77,9 +78,4 @@ const SmallGlyph* LegendFont::Find(char32_t c) const
     return it == glyphs_.end() ? nullptr : &it->second;
 }
 
-std::string CodePointName(char32_t c)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
-    return text;
-}
+std::string CodePointName(char32_t c) { return "U+" + HexText(c, 4); }

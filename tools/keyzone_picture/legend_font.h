@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/result.h"
+#include "support/result.h"
 
 struct SmallGlyph {
     int width = 0, height = 0;  // of the bitmap

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "support/keyboard_keys.h"
 #include "tools/keyzone_picture/layout.h"
 #include "tools/keyzone_picture/legend_font.h"
 #include "tools/keyzone_picture/palette.h"
@@ -21,7 +22,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_keyzone_picture: %s\n", font.error().c_str());
         return 1;
     }
-    const auto problems = CheckLayout(KeyzoneLayout(), *font);
+    auto problems = CheckLayout(KeyzoneLayout(), *font);
+    for (std::string& p : CheckKeys(KeyzoneLayout(), KeyboardKeys())) problems.push_back(std::move(p));
     for (const auto& p : problems) std::fprintf(stderr, "make_keyzone_picture: %s\n", p.c_str());
     if (!problems.empty()) return 1;
 

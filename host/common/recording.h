@@ -1,0 +1,20 @@
+// host/common/recording.h: what a recording's header says the run was made with, and the
+// checks keyzone-sim makes with it before a replay. The recording's lines are
+// host/common/recorder.h's.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/common/key_script.h"
+#include "pc/profile.h"
+
+// "crc32:XXXXXXXX" of the picture that DOS finds on the drive, or "none".
+std::string PictureChecksum(const std::string& drive);
+
+// The comment lines that open a recording.
+std::vector<std::string> RecordingHeaderLines(const MachineProfile& profile, const std::string& drive);
+
+// What keyzone-sim says before replaying a recording made elsewhere: another version,
+// another picture, a program that was busy across a frame start. Lines without the tool.
+std::vector<std::string> ReplayWarnings(const RecordingHeader& recording, const std::string& drive);

@@ -1,0 +1,355 @@
+// host/window/window_main.cpp: keyzone: the program in an SDL2 window on real time.
+// Everything the command line names is checked and opened before the window is; the window
+// is opened before the machine is built, since the host's lock states go into the BIOS flag
+// byte.
+#include "host/window/window_main.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "host/window/display_loss.h"
+#include "host/window/drive.h"
+#include "host/common/final_state_json.h"
+#include "host/window/hold.h"
+#include "host/window/key_log.h"
+#include "host/common/options.h"
+#include "host/common/output_files.h"
+#include "host/window/presenter.h"
+#include "host/common/recorder.h"
+#include "host/common/recording.h"
+#include "host/window/renderer_choice.h"
+#include "host/common/run_end.h"
+#include "host/common/run_watch.h"
+#include "host/window/scancode_table.h"
+#include "host/common/screen_state.h"
+#include "host/window/sdl_handles.h"
+#include "host/window/sdl_host.h"
+#include "host/common/snapshots.h"
+#include "host/common/tester_report.h"
+#include "host/common/text_screen.h"
+#include "host/common/trace_log.h"
+#include "host/window/window_options.h"
+#include "pc/machine.h"
+
+namespace {
+
+constexpr const char* Tool = "keyzone";
+// --report - prints the summary instead of writing a file.
+constexpr const char* StandardOutputName = "-";
+// The file the viewer opens on drive C:, which tells a folder that can be its drive.
+constexpr const char* PictureName = "Keyzone.pcx";
+constexpr const char* Title = "Keyzone";
+constexpr const char* GrabTitle = "Keyzone: the keyboard is taken (hold Escape to quit, click outside to free it)";
+constexpr int StartWidth = 960, StartHeight = 720;
+constexpr uint8_t LockBits = 0x70;
+// Some video drivers tell SDL the lock states only once the window has the keyboard focus,
+// which a window manager gives at once; without one it may never come, so the wait is short.
+constexpr uint32_t FocusWaitMs = 250;
+// A GPU driver answers in a fraction of this; one that takes longer is not worth waiting for.
+constexpr int RendererProbeMs = 1000;
+
+int Usage(const std::string& error)
+{
+    std::fprintf(stderr, "%s: %s\n", Tool, error.c_str());
+    return UsageStatus;
+}
+
+int NoWindow(const std::string& why)
+{
+    std::fprintf(stderr, "%s: %s\n", Tool, why.c_str());
+    return HostFailureStatus;
+}
+
+// What the command line asks for, checked, with its files open.
+struct Setup {
+    WindowOptions options;
+    std::string drive;
+    KeyLog keyLog;
+    TraceLog trace;
+    Recorder recorder;
+    std::unique_ptr<TesterReport> report;  // with --report
+    // The run's host while it runs: the report's clock if the display goes.
+    const SdlHost* liveHost = nullptr;
+};
+
+// The output opened when the command line names its file.
+template <typename Output>
+Status OpenIfNamed(Output& output, const std::optional<std::string>& file)
+{
+    return file ? output.Open(*file) : Status{};
+}
+
+Result<std::unique_ptr<Setup>> CheckCommandLine(int argc, char** argv)
+{
+    auto setup = std::make_unique<Setup>();
+    Result<WindowOptions> options = ParseWindowOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options) return Fail(options.error());
+    setup->options = std::move(*options);
+    if (setup->options.help || setup->options.version) return setup;
+    setup->drive = setup->options.drive ? *setup->options.drive : DefaultDrive(".", RunningExecutable(), PictureName);
+    MachineProfile checked;
+    for (const std::string& entry : setup->options.machineProfiles) {
+        Status applied = ApplyProfileText(checked, entry);
+        if (!applied) return Fail(applied.error());
+    }
+    const WindowOptions& o = setup->options;
+    std::vector<NamedFile> files;
+    if (o.keyLogFile) files.push_back({"--key-log", *o.keyLogFile});
+    if (o.traceFile) files.push_back({"--trace", *o.traceFile});
+    if (o.recordFile) files.push_back({"--record", *o.recordFile});
+    for (const SnapshotRequest& request : o.snapshots) files.push_back({"--snapshot", request.file});
+    if (o.finalStateFile) files.push_back({"--final-state", *o.finalStateFile});
+    if (o.reportFile && *o.reportFile != StandardOutputName) files.push_back({"--report", *o.reportFile});
+    Status distinct = CheckDistinctFiles(files);
+    if (!distinct) return Fail(distinct.error());
+    if (o.reportFile) setup->report = std::make_unique<TesterReport>(o.chatterMs);
+    // One after the other: a file that cannot be opened leaves those after it untouched.
+    if (Status opened = OpenIfNamed(setup->recorder, o.recordFile); !opened) return Fail(opened.error());
+    if (Status opened = OpenIfNamed(setup->keyLog, o.keyLogFile); !opened) return Fail(opened.error());
+    if (Status opened = OpenIfNamed(setup->trace, o.traceFile); !opened) return Fail(opened.error());
+    return setup;
+}
+
+// The window with its renderer, and SDL around them; members go in reverse order.
+struct Display {
+    SdlVideo video;
+    SdlWindow window;
+    SdlRenderer renderer;
+};
+
+// When no display answers, SDL falls back on its invisible drivers and would run the program
+// where nobody sees it; they count only when SDL_VIDEODRIVER asks for them by name.
+bool RealDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (std::getenv("SDL_VIDEODRIVER") || !driver) return true;
+    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+// Hints are read when the renderer is made, so they are set only now. A driver of our own
+// choosing is set over an empty SDL_RENDER_DRIVER, which SDL would take for its default.
+SdlRenderer CreateRenderer(SDL_Window* window, const RendererPlan& plan)
+{
+    if (!plan.driver.empty()) SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, plan.driver.c_str(), SDL_HINT_OVERRIDE);
+    if (!plan.framebufferAcceleration) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SdlRenderer(SDL_CreateRenderer(window, -1, 0));
+}
+
+std::string RendererLine(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const char* acceleration = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    return std::string("renderer ") + (info.name ? info.name : "?") + " framebuffer-acceleration " +
+           (acceleration ? acceleration : "default");
+}
+
+// Fails with the line that tells the user why there is no window.
+Result<std::unique_ptr<Display>> OpenDisplay(bool grab)
+{
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        return Fail("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
+    // Without WAYLAND_DISPLAY there is no Wayland to find, and libwayland would print a
+    // complaint of its own while SDL looked for one.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const char* envDriver = std::getenv("SDL_RENDER_DRIVER");
+    RendererProbe probe;
+    if (!(envDriver && *envDriver) && HasGraphicsDevice()) probe.Start();
+    auto display = std::make_unique<Display>();
+    if (!display->video.Ok()) return Fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
+    if (!RealDisplay()) return Fail("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
+    display->window.reset(SDL_CreateWindow(grab ? GrabTitle : Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           StartWidth, StartHeight, SDL_WINDOW_RESIZABLE));
+    // SDL takes the keyboard only while the window has the focus and gives it back when the
+    // focus goes, so a click on another window still frees it where the desktop allows.
+    if (display->window && grab) SDL_SetWindowKeyboardGrab(display->window.get(), SDL_TRUE);
+    const RendererPlan plan = PlanRenderer(envDriver, probe.Finish(RendererProbeMs));
+    if (display->window) display->renderer = CreateRenderer(display->window.get(), plan);
+    if (!display->renderer) return Fail(std::string("cannot open the window (") + SDL_GetError() + ")");
+    // Keys are read by position; text input would only bring an input method along. The
+    // first present is the program's first frame, a few milliseconds away.
+    SDL_StopTextInput();
+    return display;
+}
+
+// Woken by the display's own events where it can be, so that the focus is seen the moment
+// it comes; the events stay in SDL's queue for the run.
+uint16_t ModifiersAtStart(SDL_Window* window, const X11Wait& x11)
+{
+    const uint32_t start = SDL_GetTicks();
+    for (;;) {
+        SDL_PumpEvents();
+        const uint32_t waited = SDL_GetTicks() - start;
+        if (SDL_GetKeyboardFocus() == window || waited >= FocusWaitMs) break;
+        if (x11.Usable()) {
+            x11.WaitReadable(uint64_t(FocusWaitMs - waited) * 1'000'000);
+        } else {
+            SDL_Delay(1);
+        }
+    }
+    return uint16_t(SDL_GetModState());
+}
+
+// The host's lock states at power-on, then the profiles of the command line over them.
+MachineProfile PowerOnProfile(const Setup& setup, SDL_Window* window, const X11Wait& x11)
+{
+    const WindowOptions& options = setup.options;
+    MachineProfile profile;
+    profile.directory = setup.drive;
+    profile.biosFlags = uint8_t((profile.biosFlags & ~LockBits) | BiosLockFlags(ModifiersAtStart(window, x11)));
+    // Checked before the window opened, so they apply as they did then.
+    for (const std::string& entry : options.machineProfiles) (void)ApplyProfileText(profile, entry);
+    return profile;
+}
+
+struct RunResult {
+    ProgramEnd end;
+    ScreenState screen;
+    int stopSignal = 0;
+    uint64_t lengthNs = 0;         // from the program's first wait to its end
+    std::string finalState;        // with --final-state: the JSON, taken before the machine goes
+    std::vector<Status> snapshots;  // with --snapshot: one per request
+};
+
+RunResult RunInWindow(Display& display, const X11Wait& x11, Setup& setup, const MachineProfile& profile,
+                      const Program& program)
+{
+    const WindowOptions& options = setup.options;
+    SnapshotKeeper snapshots(options.snapshots);
+    RunWatch watch(setup.recorder.IsOpen() ? &setup.recorder : nullptr, options.snapshots.empty() ? nullptr : &snapshots,
+                   setup.report.get());
+    Presenter presenter(display.renderer.get());
+    SdlHost host(presenter, setup.keyLog, setup.trace, x11, watch);
+    setup.liveHost = &host;
+    Machine machine(profile, host);
+    RunResult result{machine.Run(program), {}, 0, 0, {}, {}};
+    host.StopClock();
+    result.lengthNs = host.RunNs();
+    setup.liveHost = nullptr;
+    result.screen = CaptureScreen(machine);
+    result.stopSignal = host.StopSignal();
+    if (options.finalStateFile) result.finalState = FinalStateJson(machine, result.end);
+    result.snapshots = snapshots.Write(options.snapshots, result.screen);
+    return result;
+}
+
+// The outputs closed, each failure said in one line; false when any.
+bool CloseOutputs(Setup& setup)
+{
+    return SayFailures(Tool, {setup.keyLog.Close(), setup.trace.Close(), setup.recorder.Close()});
+}
+
+// The signals that stop a run.
+const char* SignalName(int signal)
+{
+    switch (signal) {
+    case SIGINT: return "SIGINT (Ctrl+C)";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+    }
+}
+
+ReportedEnd EndOfRun(const RunResult& result, int status)
+{
+    if (std::optional<ReportedEnd> own = ProgramReportedEnd(result.end, status)) return *own;
+    if (result.stopSignal) return {"signal", std::string("ended by ") + SignalName(result.stopSignal), status};
+    return {"window-closed", "the window was closed", status};
+}
+
+// The report where --report asked: the summary on stdout, or the JSON in its file. False
+// when it could not be written; the line says so.
+bool WriteReport(const Setup& setup, uint64_t lengthNs, const ReportedEnd& end)
+{
+    if (!setup.report) return true;
+    const std::string& file = *setup.options.reportFile;
+    if (file == StandardOutputName) return SayFailures(Tool, {WriteStandardOutput(setup.report->Summary(lengthNs, end))});
+    const std::string json = setup.report->Json(lengthNs, end);
+    return SayFailures(Tool, {WriteWholeFile(file, json.data(), json.size())});
+}
+
+// The outputs of the run itself: its final state and snapshots; false when any failed.
+bool WriteRunOutputs(const Setup& setup, const RunResult& result)
+{
+    std::vector<Status> written = result.snapshots;
+    if (setup.options.finalStateFile)
+        written.push_back(WriteWholeFile(*setup.options.finalStateFile, result.finalState.data(), result.finalState.size()));
+    return SayFailures(Tool, written);
+}
+
+// The status of a run whose outputs were all written.
+int RunStatus(const RunResult& result)
+{
+    return ExitStatusOf(result.end, result.stopSignal ? SignalStatusBase + result.stopSignal : ClosedStatus);
+}
+
+// False when standard output failed; the line says so.
+bool PrintTextScreen(const RunResult& result)
+{
+    if (!ProgramEnded(result.end) || result.screen.Graphics()) return true;
+    return SayFailures(Tool, {WriteStandardOutput(TextScreenForTerminal(result.screen.shown, isatty(STDOUT_FILENO) == 1))});
+}
+
+int RunWindow(int argc, char** argv, const Program& program)
+{
+    Result<std::unique_ptr<Setup>> checked = CheckCommandLine(argc, argv);
+    if (!checked) return Usage(checked.error());
+    Setup& setup = **checked;
+    if (setup.options.help || setup.options.version)
+        return PrintInformation(Tool, setup.options.help ? WindowHelp() : VersionLine(Tool));
+    // Ctrl+C is ours: it must stop the machine, not just post a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    RunResult result{};
+    bool reported = false, shown = true, reportWritten = true;
+    // How the run ended, in the terminal and in the report: once, when the window holds
+    // the final screen before it (for a user who started keyzone from a terminal), else
+    // once the window is gone.
+    const auto sayEnd = [&] {
+        ReportEnd(result.end, Tool);
+        shown = PrintTextScreen(result);
+        reportWritten = WriteReport(setup, result.lengthNs, EndOfRun(result, RunStatus(result)));
+        reported = true;
+    };
+    {
+        Result<std::unique_ptr<Display>> display = OpenDisplay(setup.options.grab);
+        if (!display) return NoWindow(display.error());
+        setup.trace.Line(RendererLine((*display)->renderer.get()));
+        EndRunWhenDisplayLost((*display)->window.get(), Tool, HostFailureStatus, [&setup] {
+            CloseOutputs(setup);
+            WriteReport(setup, setup.liveHost ? setup.liveHost->RunNs() : 0,
+                        {"display-lost", "the connection to the display was lost", HostFailureStatus});
+        });
+        const X11Wait x11((*display)->window.get());
+        const MachineProfile profile = PowerOnProfile(setup, (*display)->window.get(), x11);
+        // The header reads the whole picture for its checksum: only for a recording.
+        if (setup.recorder.IsOpen()) setup.recorder.Header(RecordingHeaderLines(profile, setup.drive));
+        CatchStopSignals();
+        result = RunInWindow(**display, x11, setup, profile, program);
+        if (setup.options.hold && HoldsFinalScreen(result.end, result.screen)) {
+            sayEnd();
+            HoldFinalScreen((*display)->window.get(), (*display)->renderer.get(), result.screen);
+        }
+        ForgetDisplayLoss();
+    }
+    setup.trace.End(PeakRssKiB());
+    if (!reported) sayEnd();
+    const bool written = WriteRunOutputs(setup, result);
+    const bool closed = CloseOutputs(setup);
+    if (!shown || !closed || !written || !reportWritten) return HostFailureStatus;
+    return RunStatus(result);
+}
+
+}  // namespace
+
+int WindowMain(int argc, char** argv, const Program& program)
+{
+    // A reader that went away is reported like any failed output, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    return WithLastHandler(Tool, [&] { return RunWindow(argc, argv, program); });
+}
