@@ -14,7 +14,7 @@ constexpr const char* PictureName = "Keyzone.pcx";
 
 }  // namespace
 
-std::string PictureChecksum(const std::string& drive)
+std::string PictureChecksum(const std::string& drive, const std::function<bool()>& stop)
 {
     const std::optional<std::string> path = DosFilePath(drive, PictureName);
     if (!path) return "none";
@@ -22,21 +22,24 @@ std::string PictureChecksum(const std::string& drive)
     if (!in) return "none";
     uLong crc = crc32(0, nullptr, 0);
     char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        if (stop && stop()) return UnknownPicture;
         crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer), uInt(in.gcount()));
+    }
     char text[16];
     std::snprintf(text, sizeof text, "crc32:%08lX", crc);
     return text;
 }
 
-std::vector<std::string> RecordingHeaderLines(const MachineProfile& profile, const std::string& drive)
+std::vector<std::string> RecordingHeaderLines(const MachineProfile& profile, const std::string& drive,
+                                              const std::function<bool()>& stop)
 {
     return {
         "# keyzone recording: keyzone-sim --keys FILE plays it back",
         "# lines: FRAME [@WAIT] HH ... (the wait of the frame in which the program took the bytes)",
         "# keyzone-end FRAME closes it: the frame the run ended in",
         "# keyzone-version " + std::string(KeyzoneVersion()),
-        "# keyzone-picture " + PictureChecksum(drive),
+        "# keyzone-picture " + PictureChecksum(drive, stop),
         "# keyzone-machine " + ProfileText(profile),
     };
 }

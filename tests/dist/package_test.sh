@@ -65,7 +65,7 @@ cmp -s "$TMP/unpacked.png" "$TMP/built.png" || fail "the unpacked keyzone-sim sh
 . "$(dirname "$0")/../e2e/start_xvfb.sh"
 "$ROOT/usr/bin/keyzone" > "$TMP/stdout" 2> "$TMP/stderr" &
 APP_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --name '^Keyzone$' | head -1)
+WINDOW=$(timeout 20 xdotool search --sync --name '^Keyzone: hold Escape to quit$' | head -1)
 if [ -z "$WINDOW" ]; then
     fail "the unpacked keyzone opened no window: $(cat "$TMP/stderr")"
 else

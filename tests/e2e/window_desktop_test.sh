@@ -84,7 +84,7 @@ for ending in key close term; do
 done
 
 # A normal end is not held: Escape ends keyzone --hold with 0.
-if start '^Keyzone$' --hold --drive "$DRIVE"; then
+if start '^Keyzone: hold Escape to quit$' --hold --drive "$DRIVE"; then
     still_running || fail "hold/escape: keyzone did not find its picture: $(cat "$TMP/stdout")"
     xdotool keydown Escape
     sleep 0.2
@@ -127,7 +127,7 @@ if start "$GRAB_TITLE" --grab --drive "$DRIVE"; then
     [ "$STATUS" = 0 ] || fail "grab: status $STATUS after holding Escape, expected 0"
 fi
 
-if start '^Keyzone$' --drive "$DRIVE"; then
+if start '^Keyzone: hold Escape to quit$' --drive "$DRIVE"; then
     sleep 0.5
     answer=$("$GRAB_KEYBOARD")
     [ "$answer" = GrabSuccess ] || fail "no grab: another client got [$answer]"
