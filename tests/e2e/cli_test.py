@@ -62,7 +62,7 @@ class CommandLineTest(unittest.TestCase):
                     self.assertLessEqual(len(line), HELP_WIDTH, line)
 
     def test_help_comes_before_opening_any_file(self):
-        # keyzone opens its logs before the window: --help must not create them.
+        # --help comes before anything else: it creates none of the outputs.
         for name, tool in frontends():
             with self.subTest(tool=name):
                 log = os.path.join(self.dir, name + ".log")
@@ -89,6 +89,19 @@ class CommandLineTest(unittest.TestCase):
                 run = self.run_tool(tool, "--version=2")
                 self.assertEqual(run.returncode, 125)
                 self.assertEqual(run.stderr.decode(), "%s: --version takes no value\n" % name)
+
+    def test_options_that_cannot_go_together_are_refused_before_the_display(self):
+        if not WINDOW:
+            self.skipTest("no window frontend")
+        cases = [(["--chatter-ms", "20"], "--chatter-ms needs --report or --log, which count chatter"),
+                 (["--chatter-ms", "20", "--key-log", "k"], "--chatter-ms needs --report or --log, which count chatter"),
+                 (["--log", "-", "--report", "-"], "--report - and --log - cannot both take standard output")]
+        for args, line in cases:
+            with self.subTest(args=args):
+                run = self.run_tool(WINDOW, *args)
+                self.assertEqual(run.returncode, 125)
+                self.assertEqual(run.stderr.decode(), "keyzone: %s\n" % line)
+                self.assertEqual(os.listdir(self.dir), [])
 
     def snapshot(self, *args, cwd):
         out = os.path.join(self.dir, "shot-%d.png" % len(os.listdir(self.dir)))
