@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "host/common/options.h"
+#include "support/input_text.h"
 
 namespace {
 
@@ -48,12 +49,30 @@ std::vector<std::string> ReplayWarnings(const RecordingHeader& recording, const 
 {
     std::vector<std::string> warnings;
     if (recording.version && *recording.version != KeyzoneVersion())
-        warnings.push_back("the recording was made by keyzone " + *recording.version + ", this is " +
+        warnings.push_back("the recording was made by keyzone " + Quoted(*recording.version) + ", this is " +
                            std::string(KeyzoneVersion()) + ": the replay may differ");
-    if (recording.picture && *recording.picture != PictureChecksum(drive))
-        warnings.push_back("the recording was made with another picture than this Keyzone.pcx: the replay may differ");
+    // A picture the run never read whole is no picture to compare.
+    if (recording.picture && *recording.picture != UnknownPicture) {
+        const std::string here = PictureChecksum(drive);
+        if (*recording.picture != here)
+            warnings.push_back("the recording was made with another picture (" + Quoted(*recording.picture) +
+                               ") than this Keyzone.pcx (" + Quoted(here) + "): the replay may differ");
+    }
     if (!recording.busyFrames.empty())
         warnings.push_back("the program was busy across the start of frame " + std::to_string(recording.busyFrames.front()) +
                            " when this was recorded: the replay is exact only up to it");
+    if (recording.lineAfterEnd)
+        warnings.push_back("line " + std::to_string(recording.lineAfterEnd) + " comes after the recording's end (line " +
+                           std::to_string(recording.endLine) + ", frame " + std::to_string(*recording.endFrame) +
+                           "): nothing after frame " + std::to_string(*recording.endFrame) + " is played");
     return warnings;
+}
+
+ReplayDrive ReplayDriveFor(const RecordingHeader& recording, const std::string& current, const std::string& installed)
+{
+    if (!recording.picture || installed.empty() || DosFindsFile(current, PictureName)) return {current, {}};
+    const std::optional<std::string> picture = DosFilePath(installed, PictureName);
+    if (!picture || PictureChecksum(installed) != *recording.picture) return {current, {}};
+    return {installed, "no Keyzone.pcx here: the replay takes " + PrintablePath(*picture) +
+                           ", the installed picture, whose checksum is the recording's"};
 }

@@ -22,5 +22,15 @@ std::vector<std::string> RecordingHeaderLines(const MachineProfile& profile, con
                                               const std::function<bool()>& stop = {});
 
 // What keyzone-sim says before replaying a recording made elsewhere: another version,
-// another picture, a program that was busy across a frame start. Lines without the tool.
+// another picture, a program that was busy across a frame start, lines after the end.
+// Lines without the tool; the header's values quoted as any input is.
 std::vector<std::string> ReplayWarnings(const RecordingHeader& recording, const std::string& drive);
+
+// The drive of a replay that names none: the current folder, or, when the picture is not
+// there, the installed one's folder if its checksum is the recording's, so that a recording
+// made with an installed keyzone replays where it was made. The warning says so.
+struct ReplayDrive {
+    std::string drive;
+    std::string warning;  // empty when the current folder is taken
+};
+ReplayDrive ReplayDriveFor(const RecordingHeader& recording, const std::string& current, const std::string& installed);

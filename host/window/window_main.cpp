@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "host/window/display_loss.h"
-#include "host/window/drive.h"
+#include "host/common/drive.h"
 #include "host/common/final_state_json.h"
 #include "host/common/line_file.h"
 #include "host/window/hold.h"
