@@ -16,6 +16,9 @@ std::vector<uint16_t> DefaultModeList();
 constexpr uint32_t DefaultHeapBytes = 409600;
 // The mode list lives in the video ROM with room for this many numbers and its FFFFh.
 constexpr std::size_t MaxListedModes = 1024;
+// Far more than the longest profile says (every key, 1024 modes); a longer text is no
+// profile, and is refused before it is read.
+constexpr std::size_t MaxProfileText = 65'536;
 
 struct MachineProfile {
     uint16_t vbeVersion = 0x0200;          // 0 for no VBE; high byte major, low byte minor
@@ -35,7 +38,8 @@ struct MachineProfile {
 };
 
 // Applies "key=value,key=value" to profile, entries in order. A failure names the first bad
-// key or value in one line, and profile is then left partly set.
+// key or value in one line, and profile is then left partly set; a text longer than
+// MaxProfileText is refused whole.
 Status ApplyProfileText(MachineProfile& profile, std::string_view text);
 
 // The whole profile as ApplyProfileText reads it, every key written, so that it means the
