@@ -37,6 +37,9 @@ void CatchStopSignals()
 {
     struct sigaction action = {};
     action.sa_handler = OnStopSignal;
+    // A stop may come while the display is being opened: the calls it breaks into go on,
+    // and the stop is seen at the next look.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int s : StopSignals) sigaction(s, &action, nullptr);
 }
