@@ -41,7 +41,7 @@ TEST(WindowHelp, HasALineForEveryOptionTheDriveAndTheStatuses)
 {
     const std::string help = WindowHelp();
     for (const char* head : {"  --drive DIR ", "  --hold ", "  --grab ", "  --key-log FILE ", "  --trace FILE ",
-                             "  --machine KEY=VALUE,... ", "  --help, -h ", "  --version "})
+                             "  --machine KEY=VALUE,... ", "  --log FILE ", "  --chatter-ms N ", "  --help, -h ", "  --version "})
         EXPECT_NE(help.find(std::string("\n") + head), std::string::npos) << head;
     for (const char* part : {"Keyzone.pcx", "../share/keyzone", "\n  0 ", "\n  125 ", "\n  126 ", "\n  127 ",
                              "\n  128+N ", "man keyzone"})
