@@ -205,6 +205,8 @@ std::vector<uint16_t> DefaultModeList()
 
 Status ApplyProfileText(MachineProfile& profile, std::string_view text)
 {
+    if (text.size() > MaxProfileText)
+        return Fail("machine profile: longer than " + std::to_string(MaxProfileText) + " characters");
     while (!text.empty()) {
         const std::size_t comma = text.find(',');
         const std::string_view entry = text.substr(0, comma);

@@ -17,6 +17,9 @@ std::vector<uint16_t> DefaultModeList();
 constexpr uint32_t DefaultHeapBytes = 409600;
 // The mode list lives in the video ROM with room for this many numbers and its FFFFh.
 constexpr std::size_t MaxListedModes = 1024;
+// Far more than the longest profile says (every key, 1024 modes); a longer text is no
+// profile, and is refused before it is read.
+constexpr std::size_t MaxProfileText = 65'536;
 
 // 256 glyphs of 8 rows, a byte a row, bit 7 the leftmost pixel: what INT 10h 1130h BH=03h
 // points at, so that a dump of another BIOS's font can stand in for ours.
@@ -45,8 +48,9 @@ struct MachineProfile {
 };
 
 // Applies "key=value,key=value" to profile, entries in order. A failure names the first bad
-// key or value in one line, and profile is then left partly set. rom-font reads its file
-// here, so that a bad one is refused before any machine is built.
+// key or value in one line, and profile is then left partly set; a text longer than
+// MaxProfileText is refused whole. rom-font reads its file here, so that a bad one is
+// refused before any machine is built.
 Status ApplyProfileText(MachineProfile& profile, std::string_view text);
 
 // The whole profile as ApplyProfileText reads it, every key written, so that it means the

@@ -38,6 +38,28 @@ std::optional<uint64_t> ParseHex(std::string_view text, uint64_t max)
 
 namespace {
 
+// The characters that show nothing or reorder what follows them: Unicode's format
+// characters (soft hyphen, zero widths, the bidirectional marks and overrides that can make
+// a message read backwards, the byte order mark, tags) and the line and paragraph
+// separators, which would break a message of one line.
+struct CodeRange {
+    char32_t first, last;
+};
+constexpr CodeRange Invisible[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool IsInvisible(char32_t code)
+{
+    for (const CodeRange& r : Invisible)
+        if (code >= r.first && code <= r.last) return true;
+    return false;
+}
+
 // The length of the printable UTF-8 sequence that starts text at i, or 0 when it is not
 // UTF-8 or is one of the C1 controls (U+0080 to U+009F), which are terminal commands to
 // some terminals.
@@ -52,6 +74,20 @@ void AppendEscaped(std::string& out, unsigned char b)
     out += "\\x";
     out += LowerHexDigit(b >> 4);
     out += LowerHexDigit(b);
+}
+
+// "\u{202e}": the character's number, as the message cannot show the character itself.
+void AppendCodeEscaped(std::string& out, char32_t code)
+{
+    out += "\\u{";
+    bool digits = false;
+    for (int shift = 20; shift >= 0; shift -= 4) {
+        const auto digit = unsigned((code >> shift) & 0xF);
+        if (digit == 0 && !digits && shift > 0) continue;
+        digits = true;
+        out += LowerHexDigit(digit);
+    }
+    out += '}';
 }
 
 }  // namespace
@@ -69,6 +105,8 @@ std::string Printable(std::string_view text, std::size_t maxChars)
             AppendEscaped(out, b);
             i += 1;
             continue;
+        } else if (const char32_t code = DecodeUtf8(text.data() + i, text.size() - i).code; n > 1 && IsInvisible(code)) {
+            AppendCodeEscaped(out, code);
         } else {
             out.append(text.substr(i, n));
         }

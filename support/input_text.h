@@ -12,10 +12,12 @@ std::optional<uint64_t> ParseDecimal(std::string_view text, uint64_t max);
 // Hexadecimal digits in either case, bare, behind "0x" or before a trailing "h", up to max.
 std::optional<uint64_t> ParseHex(std::string_view text, uint64_t max);
 
-// Input can hold anything: terminal escapes, NULs, megabytes. A message shows it with
-// every byte that is not printable UTF-8 (control bytes, the C1 controls, bytes that are
-// not UTF-8) as \xHH and a backslash as \\, and at most maxChars characters, with "..."
-// after when it was cut.
+// Input can hold anything: terminal escapes, NULs, megabytes, characters that hide or turn
+// text around. A message shows it with every byte that is not printable UTF-8 (control
+// bytes, the C1 controls, bytes that are not UTF-8) as \xHH, every character that shows
+// nothing or reorders the text (Unicode's format characters, such as U+200B, U+202E and
+// U+FEFF, and the line and paragraph separators) as \u{202e}, a backslash as \\, and at
+// most maxChars characters, with "..." after when it was cut.
 std::string Printable(std::string_view text, std::size_t maxChars);
 
 // How much of a bad word a message quotes.

@@ -23,7 +23,21 @@
   const testerJson = $("tester-json");
 
   const params = new URLSearchParams(location.search);
-  const profiles = params.getAll("machine").join("\n");
+  // Each value as it stands: the module refuses a newline or a NUL in one as --machine does.
+  const profiles = params.getAll("machine");
+  // The profile parser's own bound, checked here too so that a long address never reaches
+  // the module.
+  const MaxProfileText = 65536;
+  const utf8 = new TextEncoder();
+  const tooLong = profiles.some((p) => p.length > MaxProfileText || utf8.encode(p).length > MaxProfileText);
+
+  // Text the user gave, shown on the page as the module's messages show it: control
+  // characters as \xHH, characters that show nothing or turn the text around as \u{...}.
+  function printable(text) {
+    return text.replace(/\\/g, "\\\\")
+      .replace(/[\u0000-\u001f\u007f-\u009f]/g, (c) => "\\x" + c.charCodeAt(0).toString(16).padStart(2, "0"))
+      .replace(/[\p{Cf}\p{Zl}\p{Zp}]/gu, (c) => "\\u{" + c.codePointAt(0).toString(16) + "}");
+  }
 
   // What the page is doing, for whoever looks: the state line says the same in words.
   const status = {
@@ -92,6 +106,7 @@
   // ---- what the module calls ----------------------------------------------------------
   const page = {
     tracePath: params.has("trace") ? "/trace.log" : "",
+    profiles,
 
     sleep(ms) {
       return new Promise((resolve) => {
@@ -232,7 +247,7 @@
     say("Running: hold Escape to quit.");
     // Keys go to the window, not to a control that would act on them once the run ends.
     if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
-    currentRun = Promise.resolve(module.ccall("keyzone_run", "number", ["string"], [profiles], { async: true }))
+    currentRun = Promise.resolve(module.ccall("keyzone_run", "number", [], [], { async: true }))
       .catch((err) => say(`The page's program failed: ${err}`, "failed"))
       .finally(() => {
         status.running = false;
@@ -269,7 +284,7 @@
     }
     module.FS.writeFile(DriveCPicture, bytes);
     run();
-    say(`Running your picture ${file.name} as Keyzone.pcx: hold Escape to quit.`);
+    say(`Running your picture ${printable(file.name)} as Keyzone.pcx: hold Escape to quit.`);
   }
   $("picture").addEventListener("change", (e) => usePicture(e.target.files[0]));
   document.addEventListener("dragover", (e) => {
@@ -286,6 +301,10 @@
   KeyzoneModule({ page }).then(
     (instance) => {
       module = instance;
+      if (tooLong) {
+        page.badProfile(`machine profile: longer than ${MaxProfileText} characters`);
+        return;
+      }
       run();
     },
     (err) => say(`The program could not be loaded: ${err}`, "failed"),

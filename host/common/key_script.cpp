@@ -74,6 +74,8 @@ Status KeyScriptReader::EndLine(bool lineFeed)
         Result<KeyScriptLine> parsed = ParseLine(words, lines_.empty() ? nullptr : &lines_.back());
         if (!parsed) return Fail(where + parsed.error());
         lines_.push_back(std::move(*parsed));
+        // Bytes after a recording's end are no part of its run: a replay warns of them.
+        if (recording_.endFrame && recording_.lineAfterEnd == 0) recording_.lineAfterEnd = number_;
     }
     line_.clear();
     ++number_;
@@ -96,7 +98,10 @@ void KeyScriptReader::TakeComment(std::string_view comment)
     else if (auto b = value("# keyzone-busy ")) {
         if (const auto frame = ParseDecimal(*b, MaxFrame)) recording_.busyFrames.push_back(*frame);
     } else if (auto e = value("# keyzone-end ")) {
-        if (const auto frame = ParseDecimal(*e, MaxFrame - 1)) recording_.endFrame = frame;
+        if (const auto frame = ParseDecimal(*e, MaxFrame - 1)) {
+            recording_.endFrame = frame;
+            recording_.endLine = number_;
+        }
     }
 }
 

@@ -37,6 +37,8 @@ struct RecordingHeader {
     std::optional<std::string> machine;       // "# keyzone-machine KEY=VALUE,..."
     std::vector<uint64_t> busyFrames;         // "# keyzone-busy FRAME"
     std::optional<uint64_t> endFrame;         // "# keyzone-end FRAME": the frame the run ended in
+    std::size_t endLine = 0;                  // the line of the end, when there is one
+    std::size_t lineAfterEnd = 0;             // the first line of bytes after it, when there is one
     friend bool operator==(const RecordingHeader&, const RecordingHeader&) = default;
 };
 

@@ -8,7 +8,7 @@
 
 LineFile::~LineFile()
 {
-    if (file_) std::fclose(file_);
+    if (file_ && !standardOutput_) std::fclose(file_);
 }
 
 Status LineFile::Open(const std::string& path)
@@ -17,6 +17,12 @@ Status LineFile::Open(const std::string& path)
     if (!file_) return Fail(PrintablePath(path) + ": " + std::strerror(errno));
     path_ = path;
     return {};
+}
+
+void LineFile::OpenStandardOutput()
+{
+    file_ = stdout;
+    standardOutput_ = true;
 }
 
 void LineFile::WriteLine(const std::string& text)
@@ -31,9 +37,10 @@ void LineFile::WriteLine(const std::string& text)
 Status LineFile::Close()
 {
     if (!file_) return {};
-    const bool closed = std::fclose(file_) == 0;
+    const bool closed = standardOutput_ ? std::fflush(file_) == 0 : std::fclose(file_) == 0;
     if (!closed && failure_ == 0) failure_ = errno ? errno : EIO;
     file_ = nullptr;
+    if (failure_ && standardOutput_) return Fail(std::string("standard output: ") + std::strerror(failure_));
     if (failure_) return Fail(PrintablePath(path_) + ": cannot write the file (" + std::strerror(failure_) + ")");
     return {};
 }

@@ -16,6 +16,8 @@ public:
 
     // Creates or truncates path; fails with why it cannot be written.
     Status Open(const std::string& path);
+    // Standard output instead of a file: its lines are flushed alike, and it stays open.
+    void OpenStandardOutput();
     bool IsOpen() const { return file_ != nullptr; }
     // text and a line end; nothing when not open.
     void WriteLine(const std::string& text);
@@ -25,5 +27,6 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::string path_;
+    bool standardOutput_ = false;
     int failure_ = 0;  // errno of the first failed write
 };

@@ -1,7 +1,9 @@
 // host/common/output_files.cpp: file identity and whole-file writes.
 #include "host/common/output_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +16,11 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// Far more links than a sane path holds, as the kernel's own bound.
+constexpr int MaxLinks = 40;
+
 struct Identity {
     bool exists = false;
     dev_t device = 0;
@@ -21,6 +28,21 @@ struct Identity {
     std::string path;  // when it does not exist yet
     friend bool operator==(const Identity&, const Identity&) = default;
 };
+
+// Where a write to path would land: a link to a file not there yet is followed to the name
+// the file would be created under, which stat() alone cannot say.
+fs::path WhereWritten(const std::string& path)
+{
+    fs::path p = path;
+    for (int i = 0; i < MaxLinks; ++i) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(p, error)) || error) break;
+        const fs::path target = fs::read_symlink(p, error);
+        if (error) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p;
+}
 
 // Nothing when the file is a character device, which any number of outputs may share.
 std::optional<Identity> IdentityOf(const std::string& path)
@@ -30,10 +52,39 @@ std::optional<Identity> IdentityOf(const std::string& path)
         if (S_ISCHR(st.st_mode)) return std::nullopt;
         return Identity{true, st.st_dev, st.st_ino, {}};
     }
+    const fs::path where = WhereWritten(path);
     std::error_code error;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
-    if (error) resolved = std::filesystem::absolute(path).lexically_normal();
+    fs::path resolved = fs::weakly_canonical(fs::absolute(where, error), error);
+    if (error) resolved = fs::absolute(where).lexically_normal();
     return Identity{false, 0, 0, resolved.string()};
+}
+
+// Standard output when it is a file that an output could also name: not a terminal, a
+// pipe or a device, nor closed.
+std::optional<Identity> StandardOutputIdentity()
+{
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return Identity{true, st.st_dev, st.st_ino, {}};
+}
+
+std::string Named(const NamedFile& f) { return f.option + " " + PrintablePath(f.path); }
+
+Failure CannotWrite(const NamedFile& f, int error)
+{
+    return Fail(Named(f) + ": cannot write the file (" + std::strerror(error) + ")");
+}
+
+// The folder a new file would be made in takes one: there, a folder, writable and searchable.
+Status CheckNewFileFolder(const NamedFile& f)
+{
+    fs::path folder = WhereWritten(f.path).parent_path();
+    if (folder.empty()) folder = ".";
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return CannotWrite(f, errno);
+    if (!S_ISDIR(st.st_mode)) return CannotWrite(f, ENOTDIR);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return CannotWrite(f, errno);
+    return {};
 }
 
 }  // namespace
@@ -42,12 +93,36 @@ Status CheckDistinctFiles(const std::vector<NamedFile>& files)
 {
     std::vector<std::optional<Identity>> identities;
     for (const NamedFile& f : files) identities.push_back(IdentityOf(f.path));
-    for (std::size_t i = 0; i < files.size(); ++i)
+    const std::optional<Identity> out = StandardOutputIdentity();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (out && identities[i] && *identities[i] == *out)
+            return Fail(Named(files[i]) + " and standard output name the same file");
         for (std::size_t j = 0; j < i; ++j) {
             if (!identities[i] || !identities[j] || !(*identities[i] == *identities[j])) continue;
-            return Fail(files[j].option + " " + PrintablePath(files[j].path) + " and " + files[i].option + " " +
-                        PrintablePath(files[i].path) + " name the same file");
+            return Fail(Named(files[j]) + " and " + Named(files[i]) + " name the same file");
         }
+    }
+    return {};
+}
+
+Status CheckOutputFile(const NamedFile& file)
+{
+    struct stat st {};
+    if (::stat(file.path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return CannotWrite(file, errno);
+        return CheckNewFileFolder(file);
+    }
+    if (S_ISDIR(st.st_mode)) return CannotWrite(file, EISDIR);
+    if (::faccessat(AT_FDCWD, file.path.c_str(), W_OK, AT_EACCESS) != 0) return CannotWrite(file, errno);
+    return {};
+}
+
+Status CheckStandardOutput(std::string_view option)
+{
+    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+    const std::string named = std::string(option) + " -: standard output ";
+    if (flags < 0) return Fail(named + "cannot be written (" + std::strerror(errno) + ")");
+    if ((flags & O_ACCMODE) == O_RDONLY) return Fail(named + "is not open for writing");
     return {};
 }
 

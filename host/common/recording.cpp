@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "host/common/options.h"
+#include "support/input_text.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr const char* PictureName = "Keyzone.pcx";
 
 }  // namespace
 
-std::string PictureChecksum(const std::string& drive)
+std::string PictureChecksum(const std::string& drive, const std::function<bool()>& stop)
 {
     const std::optional<std::string> path = DosFilePath(drive, PictureName);
     if (!path) return "none";
@@ -22,21 +23,24 @@ std::string PictureChecksum(const std::string& drive)
     if (!in) return "none";
     uLong crc = crc32(0, nullptr, 0);
     char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        if (stop && stop()) return UnknownPicture;
         crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer), uInt(in.gcount()));
+    }
     char text[16];
     std::snprintf(text, sizeof text, "crc32:%08lX", crc);
     return text;
 }
 
-std::vector<std::string> RecordingHeaderLines(const MachineProfile& profile, const std::string& drive)
+std::vector<std::string> RecordingHeaderLines(const MachineProfile& profile, const std::string& drive,
+                                              const std::function<bool()>& stop)
 {
     return {
         "# keyzone recording: keyzone-sim --keys FILE plays it back",
         "# lines: FRAME [@WAIT] HH ... (the wait of the frame in which the program took the bytes)",
         "# keyzone-end FRAME closes it: the frame the run ended in",
         "# keyzone-version " + std::string(KeyzoneVersion()),
-        "# keyzone-picture " + PictureChecksum(drive),
+        "# keyzone-picture " + PictureChecksum(drive, stop),
         "# keyzone-machine " + ProfileText(profile),
     };
 }
@@ -45,12 +49,30 @@ std::vector<std::string> ReplayWarnings(const RecordingHeader& recording, const 
 {
     std::vector<std::string> warnings;
     if (recording.version && *recording.version != KeyzoneVersion())
-        warnings.push_back("the recording was made by keyzone " + *recording.version + ", this is " +
+        warnings.push_back("the recording was made by keyzone " + Quoted(*recording.version) + ", this is " +
                            std::string(KeyzoneVersion()) + ": the replay may differ");
-    if (recording.picture && *recording.picture != PictureChecksum(drive))
-        warnings.push_back("the recording was made with another picture than this Keyzone.pcx: the replay may differ");
+    // A picture the run never read whole is no picture to compare.
+    if (recording.picture && *recording.picture != UnknownPicture) {
+        const std::string here = PictureChecksum(drive);
+        if (*recording.picture != here)
+            warnings.push_back("the recording was made with another picture (" + Quoted(*recording.picture) +
+                               ") than this Keyzone.pcx (" + Quoted(here) + "): the replay may differ");
+    }
     if (!recording.busyFrames.empty())
         warnings.push_back("the program was busy across the start of frame " + std::to_string(recording.busyFrames.front()) +
                            " when this was recorded: the replay is exact only up to it");
+    if (recording.lineAfterEnd)
+        warnings.push_back("line " + std::to_string(recording.lineAfterEnd) + " comes after the recording's end (line " +
+                           std::to_string(recording.endLine) + ", frame " + std::to_string(*recording.endFrame) +
+                           "): nothing after frame " + std::to_string(*recording.endFrame) + " is played");
     return warnings;
+}
+
+ReplayDrive ReplayDriveFor(const RecordingHeader& recording, const std::string& current, const std::string& installed)
+{
+    if (!recording.picture || installed.empty() || DosFindsFile(current, PictureName)) return {current, {}};
+    const std::optional<std::string> picture = DosFilePath(installed, PictureName);
+    if (!picture || PictureChecksum(installed) != *recording.picture) return {current, {}};
+    return {installed, "no Keyzone.pcx here: the replay takes " + PrintablePath(*picture) +
+                           ", the installed picture, whose checksum is the recording's"};
 }

@@ -1,6 +1,9 @@
 // host/common/run_watch.cpp: the machine's events handed to the outputs that want them.
 #include "host/common/run_watch.h"
 
+#include "host/common/key_event_line.h"
+#include "support/keyboard_keys.h"
+
 namespace {
 
 // What the keyboard controller puts in port 60h when its buffer overflowed.
@@ -31,9 +34,19 @@ void RunWatch::KeyByteTaken(uint8_t b)
     if (report_ && b == OverrunByte) report_->OverrunDelivered();
 }
 
-void RunWatch::KeyEvent(uint64_t ns, const KeyPosition& key, KeyAction action, std::size_t bytes)
+void RunWatch::KeyEvent(uint64_t ns, const KeyPosition* key, const std::string& hostCode, KeyAction action,
+                        std::span<const uint8_t> bytes)
 {
     if (!report_) return;
-    report_->Key(ns, ScanIndexOf(key), action);
-    report_->BytesSent(bytes);
+    KeyVerdict verdict;
+    const KeyboardKey* named = nullptr;
+    if (key) {
+        const uint8_t index = ScanIndexOf(*key);
+        verdict = report_->Key(ns, index, action);
+        report_->BytesSent(bytes.size());
+        named = KeyboardKeyOf(index);
+    } else {
+        verdict = report_->Key(ns, 0, action);  // no key: only the count of those held
+    }
+    if (keyEvents_) keyEvents_->WriteLine(KeyEventLine({ns, named ? named->name : nullptr, hostCode, action, bytes, verdict}));
 }

@@ -1,12 +1,15 @@
 // host/common/run_watch.h: what a frontend on real time notes while the program runs, besides
-// showing it: the recording, the snapshots asked for and the tester's report. The host
-// hands every event of the machine and every key event over; each output it was not
-// asked for is simply absent.
+// showing it: the recording, the snapshots asked for, the tester's report and the live key
+// log. The host hands every event of the machine and every key event over; each output it
+// was not asked for is simply absent.
 #pragma once
 #include <cstdint>
 #include <cstddef>
+#include <span>
+#include <string>
 
 #include "host/common/key_positions.h"
+#include "host/common/line_file.h"
 #include "host/common/overrun_watch.h"
 #include "host/common/recorder.h"
 #include "host/common/snapshots.h"
@@ -16,9 +19,10 @@ class Machine;
 
 class RunWatch {
 public:
-    // Any may be null.
-    RunWatch(Recorder* recorder, SnapshotKeeper* snapshots, TesterReport* report)
-        : recorder_(recorder), snapshots_(snapshots), report_(report)
+    // Any may be null; the key log's chatter and stuck flags are the report's, so a key log
+    // comes with a report.
+    RunWatch(Recorder* recorder, SnapshotKeeper* snapshots, TesterReport* report, LineFile* keyEvents = nullptr)
+        : recorder_(recorder), snapshots_(snapshots), report_(report), keyEvents_(report ? keyEvents : nullptr)
     {
     }
 
@@ -26,12 +30,15 @@ public:
     void WaitStarted(uint64_t frame, uint32_t wait, bool inRetrace);
     void BusyAcrossFrameStart(uint64_t frame);
     void KeyByteTaken(uint8_t b);
-    // A key event at ns from the run's start, and how many bytes it sent.
-    void KeyEvent(uint64_t ns, const KeyPosition& key, KeyAction action, std::size_t bytes);
+    // A key event at ns from the run's start and the bytes it sent; key is null for a key
+    // that a PC keyboard does not have, hostCode the frontend's own name for it.
+    void KeyEvent(uint64_t ns, const KeyPosition* key, const std::string& hostCode, KeyAction action,
+                  std::span<const uint8_t> bytes);
 
 private:
     Recorder* recorder_;
     SnapshotKeeper* snapshots_;
     TesterReport* report_;
+    LineFile* keyEvents_;
     OverrunWatch overrun_;
 };

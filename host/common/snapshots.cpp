@@ -30,10 +30,16 @@ SnapshotKeeper::SnapshotKeeper(const std::vector<SnapshotRequest>& requests)
     for (const SnapshotRequest& request : requests) frames_.insert(request.frame);
 }
 
-std::vector<Status> SnapshotKeeper::Write(const std::vector<SnapshotRequest>& requests, const ScreenState& last) const
+std::vector<Status> SnapshotKeeper::Write(const std::vector<SnapshotRequest>& requests, const ScreenState& last,
+                                          std::optional<uint64_t> stoppedIn) const
 {
     std::vector<Status> written;
     for (const SnapshotRequest& request : requests) {
+        if (stoppedIn && request.frame > *stoppedIn) {
+            written.push_back(Fail("--snapshot " + Quoted(std::to_string(request.frame) + ":" + request.file) +
+                                   ": the run was stopped in frame " + std::to_string(*stoppedIn) + ", before that frame"));
+            continue;
+        }
         const auto kept = kept_.find(request.frame);
         written.push_back(WriteSnapshotPng(request.file, kept != kept_.end() ? kept->second : last));
     }

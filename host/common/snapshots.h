@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,9 +34,11 @@ public:
     {
         if (frames_.count(frame)) kept_[frame] = CaptureScreen(machine);
     }
-    // One status per request; a frame that began after the run ended shows last, the
-    // screen as the run left it.
-    std::vector<Status> Write(const std::vector<SnapshotRequest>& requests, const ScreenState& last) const;
+    // One status per request; a frame that began after the program ended shows last, the
+    // screen as the program left it. A run stopped from outside in frame stoppedIn never
+    // reached the frames after it: those are said so, and their files not written.
+    std::vector<Status> Write(const std::vector<SnapshotRequest>& requests, const ScreenState& last,
+                              std::optional<uint64_t> stoppedIn = std::nullopt) const;
 
 private:
     std::set<uint64_t> frames_;

@@ -46,29 +46,34 @@ std::optional<ReportedEnd> ProgramReportedEnd(const ProgramEnd& end, int status)
     switch (end.kind) {
     case EndKind::Exit: return ReportedEnd{"exit", "the program exited with code " + std::to_string(end.code), status};
     case EndKind::RunTimeError: return ReportedEnd{"run-time-error", end.message, status};
-    case EndKind::Fault: return ReportedEnd{"fault", "a platform fault: " + end.message, status};
+    // The machine's message names the fault already: "platform fault: hlt with interrupts off".
+    case EndKind::Fault: return ReportedEnd{"fault", end.message, status};
     case EndKind::Stopped: break;
     }
     return std::nullopt;
 }
 
-void TesterReport::Chattered(KeyFacts& key, uint64_t gapNs)
+bool TesterReport::Chattered(KeyFacts& key, uint64_t gapNs)
 {
-    if (gapNs > chatterNs_) return;
+    if (gapNs > chatterNs_) return false;
     if (key.chatter == 0 || gapNs < key.shortestChatterNs) key.shortestChatterNs = gapNs;
     ++key.chatter;
+    return true;
 }
 
-void TesterReport::Key(uint64_t ns, uint8_t scanIndex, KeyAction action)
+KeyVerdict TesterReport::Key(uint64_t ns, uint8_t scanIndex, KeyAction action)
 {
-    if (!KeyboardKeyOf(scanIndex)) return;
+    KeyVerdict verdict;
+    verdict.heldNow = held_.size();
+    if (!KeyboardKeyOf(scanIndex)) return verdict;
     KeyFacts& key = keys_[scanIndex];
+    const bool stuck = key.held && Since(key.heldSince, ns) > StuckMs * 1'000'000;
     switch (action) {
     case KeyAction::Press:
         if (key.held) {
             key.longestHoldNs = std::max(key.longestHoldNs, Since(key.heldSince, ns));
         } else if (key.released) {
-            Chattered(key, Since(key.lastRelease, ns));
+            verdict.chatter = Chattered(key, Since(key.lastRelease, ns));
         }
         ++key.presses;
         key.held = true;
@@ -78,7 +83,7 @@ void TesterReport::Key(uint64_t ns, uint8_t scanIndex, KeyAction action)
         if (held_.size() > mostHeld_.size()) mostHeld_ = held_;
         break;
     case KeyAction::Repeat:
-        if (!key.held) return;
+        if (!key.held) return verdict;
         if (key.repeated) {
             repeatIntervals_.push_back(Since(key.lastRepeat, ns));
         } else {
@@ -86,18 +91,24 @@ void TesterReport::Key(uint64_t ns, uint8_t scanIndex, KeyAction action)
         }
         key.repeated = true;
         key.lastRepeat = ns;
+        verdict.stuck = stuck;
         break;
-    case KeyAction::Release:
-        if (!key.held) return;
+    case KeyAction::Release: {
+        if (!key.held) return verdict;
         const uint64_t hold = Since(key.heldSince, ns);
         key.longestHoldNs = std::max(key.longestHoldNs, hold);
-        Chattered(key, hold);
+        verdict.chatter = Chattered(key, hold);
+        verdict.stuck = stuck;
         key.held = false;
         key.released = true;
         key.lastRelease = ns;
         held_.erase(scanIndex);
         break;
     }
+    }
+    verdict.counted = true;
+    verdict.heldNow = held_.size();
+    return verdict;
 }
 
 uint64_t TesterReport::LongestHold(const KeyFacts& key, uint64_t lengthNs)

@@ -17,6 +17,8 @@
 
 constexpr uint64_t DefaultChatterMs = 30;
 constexpr uint64_t MaxChatterMs = 10'000;
+// A key held longer than this is more likely stuck than held by a finger.
+constexpr uint64_t StuckMs = 5'000;
 
 // How the run ended, as the frontend says it.
 struct ReportedEnd {
@@ -28,6 +30,14 @@ struct ReportedEnd {
 // The program's own ends in those words; none for a stop, which only the frontend can name.
 std::optional<ReportedEnd> ProgramReportedEnd(const ProgramEnd& end, int status);
 
+// What one key event came to as the report counts it, for a log that says it as it happens.
+struct KeyVerdict {
+    bool counted = false;     // an event of a key of the keyboard that the report took
+    bool chatter = false;     // a press soon after its release, or a release soon after its press
+    bool stuck = false;       // the key had been held longer than StuckMs
+    std::size_t heldNow = 0;  // keys held after the event
+};
+
 class TesterReport {
 public:
     explicit TesterReport(uint64_t chatterMs = DefaultChatterMs) : chatterNs_(chatterMs * 1'000'000), chatterMs_(chatterMs) {}
@@ -35,7 +45,7 @@ public:
     // A key event at ns from the start of the run; an index that is no key is ignored, and
     // so are a release or a repeat of a key not held (pressed before the window had the
     // focus). A press of a key already held ends that hold: its release was lost.
-    void Key(uint64_t ns, uint8_t scanIndex, KeyAction action);
+    KeyVerdict Key(uint64_t ns, uint8_t scanIndex, KeyAction action);
     void BytesSent(std::size_t count) { bytesSent_ += count; }
     void OverrunDelivered() { ++overrunBytes_; }
     void OverrunShown() { ++overrunShown_; }
@@ -58,7 +68,8 @@ private:
         uint64_t lastRepeat = 0;
     };
 
-    void Chattered(KeyFacts& key, uint64_t gapNs);
+    // True when the gap is short enough to be chatter.
+    bool Chattered(KeyFacts& key, uint64_t gapNs);
     static uint64_t LongestHold(const KeyFacts& key, uint64_t lengthNs);
 
     uint64_t chatterNs_, chatterMs_;

@@ -1,16 +1,21 @@
 // host/sim/sim_host.h: keyzone-sim's side of the machine: a virtual clock, the key script fed
-// frame by frame, the screen kept at the frames asked for, and the stop at the last frame.
+// frame by frame, the screen kept at the frames asked for, and the stop at the last frame's
+// start or end.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "host/common/key_script.h"
 #include "host/common/snapshots.h"
+#include "host/sim/sim_options.h"
 #include "pc/host.h"
 
 class SimHost : public VirtualHost {
 public:
-    SimHost(std::vector<KeyScriptLine> script, uint64_t stopFrame, SnapshotKeeper& snapshots);
+    SimHost(std::vector<KeyScriptLine> script, SimStop stop, SnapshotKeeper& snapshots);
+
+    // A stop at a frame's end comes in the wait that would reach into the next frame.
+    void WaitUntil(uint64_t deadlineNs, Machine& machine) override;
 
     // The start of a frame is the end of the last one's retrace: what the screen holds
     // now is that frame's picture; only then does the frame's part of the script go out,
@@ -26,6 +31,6 @@ private:
 
     std::vector<KeyScriptLine> script_;
     std::size_t nextLine_ = 0;
-    uint64_t stopFrame_;
+    SimStop stop_;
     SnapshotKeeper& snapshots_;
 };

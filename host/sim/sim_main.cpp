@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "host/common/drive.h"
 #include "host/common/final_state_json.h"
 #include "host/common/key_script.h"
 #include "host/common/options.h"
@@ -71,7 +72,14 @@ int Simulate(int argc, char** argv, const Program& program, const MachineMaker& 
         script = std::move(*read);
     }
     MachineProfile profile;
-    if (options.drive) profile.directory = *options.drive;
+    std::vector<std::string> warnings;
+    if (options.drive) {
+        profile.directory = *options.drive;
+    } else if (script.recording.version) {
+        ReplayDrive replay = ReplayDriveFor(script.recording, profile.directory, InstalledDrive(RunningExecutable()));
+        profile.directory = replay.drive;
+        if (!replay.warning.empty()) warnings.push_back(replay.warning);
+    }
     // A recording brings the machine it was made on, the host's lock states included;
     // --machine, when given, decides instead.
     std::vector<std::string> profiles = options.machineProfiles;
@@ -80,15 +88,15 @@ int Simulate(int argc, char** argv, const Program& program, const MachineMaker& 
         Status applied = ApplyProfileText(profile, entry);
         if (!applied) return Usage((options.machineProfiles.empty() ? "the recording's " : "") + applied.error());
     }
-    for (const std::string& warning : ReplayWarnings(script.recording, profile.directory))
-        std::fprintf(stderr, "%s: %s\n", Tool, warning.c_str());
+    for (std::string& warning : ReplayWarnings(script.recording, profile.directory)) warnings.push_back(std::move(warning));
+    for (const std::string& warning : warnings) std::fprintf(stderr, "%s: %s\n", Tool, warning.c_str());
 
-    const uint64_t stopFrame = options.stopFrame ? *options.stopFrame : StopFrameFor(script);
-    Status within = CheckSnapshotFrames(options.snapshots, stopFrame);
+    const SimStop stop = options.stopFrame ? SimStop{*options.stopFrame, false} : StopFor(script);
+    Status within = CheckSnapshotFrames(options.snapshots, stop);
     if (!within) return Usage(within.error());
 
     SnapshotKeeper snapshots(options.snapshots);
-    SimHost host(std::move(script.lines), stopFrame, snapshots);
+    SimHost host(std::move(script.lines), stop, snapshots);
     const std::unique_ptr<Machine> built =
         makeMachine ? makeMachine(profile, host) : std::make_unique<Machine>(profile, host);
     Machine& machine = *built;

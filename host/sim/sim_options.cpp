@@ -39,26 +39,28 @@ Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args)
     if (!parsed) return Fail(parsed.error());
     // A key script's own stop is known once it has been read.
     if (out.stopFrame || !out.keysFile) {
-        Status within = CheckSnapshotFrames(out.snapshots, out.stopFrame.value_or(DefaultStopFrame));
+        Status within = CheckSnapshotFrames(out.snapshots, {out.stopFrame.value_or(DefaultStopFrame), false});
         if (!within) return Fail(within.error());
     }
     return out;
 }
 
-uint64_t StopFrameFor(const KeyScript& script)
+SimStop StopFor(const KeyScript& script)
 {
     const RecordingHeader& recording = script.recording;
-    if (recording.endFrame) return *recording.endFrame + 1;
-    if (!recording.version || script.lines.empty()) return DefaultStopFrame;
-    return std::max(DefaultStopFrame, std::min(MaxFrame, script.lines.back().frame + FramesPerSecond));
+    // A window's run that was stopped from outside stopped within that frame, not at the
+    // next one's start: the replay ends where it did, in the same frame.
+    if (recording.endFrame) return {*recording.endFrame, true};
+    if (!recording.version || script.lines.empty()) return {};
+    return {std::max(DefaultStopFrame, std::min(MaxFrame, script.lines.back().frame + FramesPerSecond)), false};
 }
 
-Status CheckSnapshotFrames(const std::vector<SnapshotRequest>& snapshots, uint64_t stopFrame)
+Status CheckSnapshotFrames(const std::vector<SnapshotRequest>& snapshots, const SimStop& stop)
 {
     for (const SnapshotRequest& s : snapshots)
-        if (s.frame > stopFrame)
-            return Fail("--snapshot " + Quoted(std::to_string(s.frame) + ":" + s.file) + ": the run stops at frame " +
-                        std::to_string(stopFrame));
+        if (s.frame > stop.frame)
+            return Fail("--snapshot " + Quoted(std::to_string(s.frame) + ":" + s.file) + ": the run stops " +
+                        (stop.atFrameEnd ? "in" : "at") + " frame " + std::to_string(stop.frame));
     return {};
 }
 

@@ -84,7 +84,7 @@ bool WebHost::TakeEvents(Machine& machine)
             std::vector<const KeyPosition*> held = keyboard_.HeldKeys();
             for (const std::vector<uint8_t>& bytes : keyboard_.ReleaseAll()) SendBytes(bytes, KeyAction::Release, e.timeMs, machine);
             for (auto key = held.rbegin(); key != held.rend(); ++key)
-                watch_.KeyEvent(EventNs(e.timeMs), **key, KeyAction::Release, 0);
+                watch_.KeyEvent(EventNs(e.timeMs), *key, (*key)->code ? (*key)->code : "", KeyAction::Release, {});
             break;
         }
         case PageEventKind::Stop: machine.RequestStop(); break;
@@ -103,7 +103,7 @@ void WebHost::KeyEvent(const KeyPosition& key, const PageEvent& e, Machine& mach
                                                                   : KeyAction::Press;
     const std::vector<uint8_t> bytes =
         action == KeyAction::Release ? keyboard_.Up(key) : keyboard_.Down(key, action == KeyAction::Repeat);
-    watch_.KeyEvent(EventNs(e.timeMs), key, action, bytes.size());
+    watch_.KeyEvent(EventNs(e.timeMs), &key, e.code, action, bytes);
     SendBytes(bytes, action, e.timeMs, machine);
 }
 

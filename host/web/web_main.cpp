@@ -4,7 +4,7 @@
 #include <emscripten.h>
 
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "app/program.h"
 #include "host/common/final_state_json.h"
@@ -29,15 +29,13 @@ ReportedEnd ReportedEndOf(const ProgramEnd& end, int status)
     return ProgramReportedEnd(end, status).value_or(ReportedEnd{"stopped", "stopped by the page for another picture", status});
 }
 
-// profiles: the URL's machine profiles, one a line, applied in order.
-Result<MachineProfile> ProfileOf(std::string_view profiles)
+// The URL's machine profiles, applied in order, each refused as --machine refuses it.
+Result<MachineProfile> ProfileOf(const std::vector<std::string>& profiles)
 {
     MachineProfile profile;
     profile.directory = DriveC;
-    while (!profiles.empty()) {
-        const std::size_t end = profiles.find('\n');
-        const std::string_view entry = profiles.substr(0, end);
-        profiles = end == std::string_view::npos ? std::string_view{} : profiles.substr(end + 1);
+    for (const std::string& entry : profiles) {
+        if (entry.empty()) return Fail("machine= needs a value");
         Status applied = ApplyProfileText(profile, entry);
         if (!applied) return Fail(applied.error());
     }
@@ -47,10 +45,9 @@ Result<MachineProfile> ProfileOf(std::string_view profiles)
 }  // namespace
 
 // Runs the program once; returns its exit status as keyzone would give it.
-extern "C" EMSCRIPTEN_KEEPALIVE int keyzone_run(const char* profiles)
+extern "C" EMSCRIPTEN_KEEPALIVE int keyzone_run()
 {
-    // Read before the program first sleeps: the page's copy of the text lives only so long.
-    Result<MachineProfile> profile = ProfileOf(profiles ? profiles : "");
+    Result<MachineProfile> profile = ProfileOf(PageProfiles());
     if (!profile) {
         PageBadProfile(profile.error());
         return UsageStatus;

@@ -28,6 +28,14 @@ EM_JS(void, keyzone_js_show_keys, (const char* lines, int heldNow, int mostHeld)
     Module.page.showKeys(UTF8ToString(lines), heldNow, mostHeld);
 });
 
+// Each value is read into the module's heap by length: a copy on the stack, as a string
+// argument of the call would be, overflows it for a long address.
+EM_JS(int, keyzone_js_profile_count, (), { return Module.page.profiles.length; });
+
+EM_JS(int, keyzone_js_profile_bytes, (int i), { return lengthBytesUTF8(Module.page.profiles[i]); });
+
+EM_JS(void, keyzone_js_profile, (int i, char* text, int size), { stringToUTF8(Module.page.profiles[i], text, size); });
+
 EM_JS(void, keyzone_js_bad_profile, (const char* why), { Module.page.badProfile(UTF8ToString(why)); });
 
 EM_JS(void, keyzone_js_starting, (int biosFlags), { Module.page.starting(biosFlags); });
@@ -79,6 +87,20 @@ void BrowserPage::ShowPicture(const uint8_t* rgba, int width, int height, const 
 void BrowserPage::ShowKeys(const std::string& lines, std::size_t heldNow, std::size_t mostHeld)
 {
     keyzone_js_show_keys(lines.c_str(), int(heldNow), int(mostHeld));
+}
+
+std::vector<std::string> PageProfiles()
+{
+    std::vector<std::string> profiles;
+    const int count = keyzone_js_profile_count();
+    for (int i = 0; i < count; ++i) {
+        const int bytes = keyzone_js_profile_bytes(i);
+        std::string text(std::size_t(bytes) + 1, '\0');  // room for the NUL that stringToUTF8 ends with
+        keyzone_js_profile(i, text.data(), bytes + 1);
+        text.resize(std::size_t(bytes));
+        profiles.push_back(std::move(text));
+    }
+    return profiles;
 }
 
 void PageBadProfile(const std::string& why) { keyzone_js_bad_profile(why.c_str()); }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/web/page.h"
 
@@ -15,6 +16,9 @@ public:
     void ShowKeys(const std::string& lines, std::size_t heldNow, std::size_t mostHeld) override;
 };
 
+// The address's machine profiles, each value as it stands (a newline or a NUL in one is a
+// character of that value), in order.
+std::vector<std::string> PageProfiles();
 // A machine profile the URL named that does not parse; nothing is run.
 void PageBadProfile(const std::string& why);
 // The BIOS flag byte the machine powers on with, for the line on lock states.

@@ -1,8 +1,8 @@
-// host/window/display_loss.cpp: Xlib's I/O error handlers, for SDL's X11 display.
+// host/window/display_loss.cpp: Xlib's I/O error handler, for SDL's X11 display.
 #include "host/window/display_loss.h"
 
 // NOTE: Xlib defines Status as a macro, so this file must never include support/result.h.
-#include <SDL_syswm.h>
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,40 +14,38 @@
 namespace {
 
 const char* Tool = "keyzone";
-int EndStatus = 1;
-std::function<void()> CloseOutputs;
+std::function<int()> Action;
+// The process that set the handler: a child made for probing the renderer inherits it, and
+// must not write the parent's outputs.
+pid_t Owner = 0;
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-// Xlib's own handler prints a message of its own before the exit handler runs.
-int Quiet(Display*) { return 0; }
-
-void OnDisplayLost(Display*, void*)
+// Xlib's own handler prints a message of its own and exits with 1. This one never
+// returns, so that neither happens, whichever display of the process went.
+int OnDisplayLost(Display*)
 {
-    if (CloseOutputs) CloseOutputs();
+    if (getpid() != Owner) _exit(1);
+    const int status = Action ? Action() : 1;
     std::fprintf(stderr, "%s: the connection to the display was lost\n", Tool);
     std::fflush(stderr);
     std::fflush(stdout);
     // Not exit(): static destructors and SDL's own handlers would talk to the dead server.
-    _exit(EndStatus);
+    _exit(status);
 }
 #endif
 
 }  // namespace
 
-void EndRunWhenDisplayLost(SDL_Window* window, const char* tool, int status, std::function<void()> closeOutputs)
+void CatchDisplayLoss(const char* tool, int status)
 {
     Tool = tool;
-    EndStatus = status;
-    CloseOutputs = std::move(closeOutputs);
+    Owner = getpid();
+    Action = [status] { return status; };
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    XSetIOErrorHandler(Quiet);
-    XSetIOErrorExitHandler(info.info.x11.display, OnDisplayLost, nullptr);
+    XSetIOErrorHandler(OnDisplayLost);
 #else
-    (void)window;
+    (void)status;
 #endif
 }
 
-void ForgetDisplayLoss() { CloseOutputs = nullptr; }
+void OnDisplayLoss(std::function<int()> action) { Action = std::move(action); }

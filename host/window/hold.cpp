@@ -10,14 +10,31 @@ namespace {
 // Short enough to see a stop signal soon, as the run's own waits do.
 constexpr int SignalPollMs = 50;
 
+constexpr uint8_t TextMode = 3;
+constexpr uint8_t LightGrey = 0x07;  // the attribute DOS prints with
+
 constexpr const char* HoldTitle = "Keyzone: the program has ended (press a key or close the window)";
 
 }  // namespace
 
-bool HoldsFinalScreen(const ProgramEnd& end, const ScreenState& screen)
+std::optional<ScreenState> HeldScreen(const ProgramEnd& end, const ScreenState& screen)
 {
-    if (!ProgramEnded(end) || screen.Graphics()) return false;
-    return !(end.kind == EndKind::Exit && end.code == 0);
+    if (!ProgramEnded(end)) return std::nullopt;
+    if (!screen.Graphics()) {
+        if (end.kind == EndKind::Exit && end.code == 0) return std::nullopt;
+        return screen;
+    }
+    if (end.kind != EndKind::RunTimeError && end.kind != EndKind::Fault) return std::nullopt;
+    ScreenState text;
+    text.mode = TextMode;
+    text.shown.assign(TextCellBytes, 0);
+    for (int cell = 0; cell < TextColumns * TextRows; ++cell) text.shown[std::size_t(cell) * 2 + 1] = LightGrey;
+    // The message is ASCII; it goes on from row 1, wrapped at the screen's width.
+    for (std::size_t i = 0; i < end.message.size() && i < std::size_t(TextColumns * (TextRows - 1)); ++i) {
+        const auto c = static_cast<unsigned char>(end.message[i]);
+        text.shown[(std::size_t(TextColumns) + i) * 2] = c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    return text;
 }
 
 void HoldFinalScreen(SDL_Window* window, SDL_Renderer* renderer, const ScreenState& screen)

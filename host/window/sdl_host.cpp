@@ -36,6 +36,9 @@ void CatchStopSignals()
 {
     struct sigaction action = {};
     action.sa_handler = OnStopSignal;
+    // A stop may come while the display is being opened: the calls it breaks into go on,
+    // and the stop is seen at the next look.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int s : StopSignals) sigaction(s, &action, nullptr);
 }
@@ -141,13 +144,13 @@ void SdlHost::KeyByteTaken(uint8_t b, Machine&) { watch_.KeyByteTaken(b); }
 void SdlHost::SendKey(SDL_Scancode key, KeyAction action, uint16_t mods, Machine& machine)
 {
     const KeyPosition* position = ScancodePosition(key);
-    if (!position) return;
-    const std::vector<uint8_t> bytes = KeyBytes(*position, action, mods);
+    const std::vector<uint8_t> bytes = position ? KeyBytes(*position, action, mods) : std::vector<uint8_t>{};
     // Taken before the machine sees the bytes: latency counts from the window's side.
     if (trace_.IsOpen() && !bytes.empty()) trace_.Key(MonotonicNs(), bytes, action);
     for (uint8_t b : bytes) machine.SendKeyByte(b);
     keyLog_.Write(bytes);
-    watch_.KeyEvent(RunNs(), *position, action, bytes.size());
+    // A key the PC keyboard lacks still gets its line in the live log: it sent nothing.
+    watch_.KeyEvent(RunNs(), position, "scancode " + std::to_string(int(key)), action, bytes);
 }
 
 bool SdlHost::Handle(const SDL_Event& e, Machine& machine)

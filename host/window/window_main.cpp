@@ -1,10 +1,12 @@
 // host/window/window_main.cpp: keyzone: the program in an SDL2 window on real time.
-// Everything the command line names is checked and opened before the window is; the window
+// Everything the command line names is checked before the window is opened, and nothing is
+// created before it is up, so that a refused start leaves every file as it was; the window
 // is opened before the machine is built, since the host's lock states go into the BIOS flag
 // byte.
 #include "host/window/window_main.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -12,10 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "host/window/display_loss.h"
-#include "host/window/drive.h"
+#include "host/common/drive.h"
 #include "host/common/final_state_json.h"
+#include "host/common/line_file.h"
 #include "host/window/hold.h"
 #include "host/window/key_log.h"
 #include "host/common/options.h"
@@ -44,7 +48,7 @@ constexpr const char* Tool = "keyzone";
 constexpr const char* StandardOutputName = "-";
 // The file the viewer opens on drive C:, which tells a folder that can be its drive.
 constexpr const char* PictureName = "Keyzone.pcx";
-constexpr const char* Title = "Keyzone";
+constexpr const char* Title = "Keyzone: hold Escape to quit";
 constexpr const char* GrabTitle = "Keyzone: the keyboard is taken (hold Escape to quit, click outside to free it)";
 constexpr int StartWidth = 960, StartHeight = 720;
 constexpr uint8_t LockBits = 0x70;
@@ -66,23 +70,46 @@ int NoWindow(const std::string& why)
     return HostFailureStatus;
 }
 
-// What the command line asks for, checked, with its files open.
+// What the command line asks for, checked, and the outputs it names.
 struct Setup {
     WindowOptions options;
     std::string drive;
     KeyLog keyLog;
     TraceLog trace;
     Recorder recorder;
-    std::unique_ptr<TesterReport> report;  // with --report
+    LineFile keyEvents;  // --log
+    std::unique_ptr<TesterReport> report;  // with --report, or --log for its chatter
     // The run's host while it runs: the report's clock if the display goes.
     const SdlHost* liveHost = nullptr;
 };
 
-// The output opened when the command line names its file.
-template <typename Output>
-Status OpenIfNamed(Output& output, const std::optional<std::string>& file)
+// The outputs that files hold, in the order of the options' help.
+std::vector<NamedFile> OutputFiles(const WindowOptions& o)
 {
-    return file ? output.Open(*file) : Status{};
+    std::vector<NamedFile> files;
+    if (o.keyLogFile) files.push_back({"--key-log", *o.keyLogFile});
+    if (o.traceFile) files.push_back({"--trace", *o.traceFile});
+    if (o.recordFile) files.push_back({"--record", *o.recordFile});
+    for (const SnapshotRequest& request : o.snapshots) files.push_back({"--snapshot", request.file});
+    if (o.finalStateFile) files.push_back({"--final-state", *o.finalStateFile});
+    if (o.reportFile && *o.reportFile != StandardOutputName) files.push_back({"--report", *o.reportFile});
+    if (o.logFile && *o.logFile != StandardOutputName) files.push_back({"--log", *o.logFile});
+    return files;
+}
+
+// Every output is looked at without being touched: a bad one is refused before anything
+// runs, not found out once the session is over.
+Status CheckOutputs(const WindowOptions& o)
+{
+    const std::vector<NamedFile> files = OutputFiles(o);
+    if (Status distinct = CheckDistinctFiles(files); !distinct) return distinct;
+    for (const NamedFile& file : files)
+        if (Status writable = CheckOutputFile(file); !writable) return writable;
+    if (o.reportFile == StandardOutputName)
+        if (Status out = CheckStandardOutput("--report"); !out) return out;
+    if (o.logFile == StandardOutputName)
+        if (Status out = CheckStandardOutput("--log"); !out) return out;
+    return {};
 }
 
 Result<std::unique_ptr<Setup>> CheckCommandLine(int argc, char** argv)
@@ -99,21 +126,32 @@ Result<std::unique_ptr<Setup>> CheckCommandLine(int argc, char** argv)
         if (!applied) return Fail(applied.error());
     }
     const WindowOptions& o = setup->options;
-    std::vector<NamedFile> files;
-    if (o.keyLogFile) files.push_back({"--key-log", *o.keyLogFile});
-    if (o.traceFile) files.push_back({"--trace", *o.traceFile});
-    if (o.recordFile) files.push_back({"--record", *o.recordFile});
-    for (const SnapshotRequest& request : o.snapshots) files.push_back({"--snapshot", request.file});
-    if (o.finalStateFile) files.push_back({"--final-state", *o.finalStateFile});
-    if (o.reportFile && *o.reportFile != StandardOutputName) files.push_back({"--report", *o.reportFile});
-    Status distinct = CheckDistinctFiles(files);
-    if (!distinct) return Fail(distinct.error());
-    if (o.reportFile) setup->report = std::make_unique<TesterReport>(o.chatterMs);
-    // One after the other: a file that cannot be opened leaves those after it untouched.
-    if (Status opened = OpenIfNamed(setup->recorder, o.recordFile); !opened) return Fail(opened.error());
-    if (Status opened = OpenIfNamed(setup->keyLog, o.keyLogFile); !opened) return Fail(opened.error());
-    if (Status opened = OpenIfNamed(setup->trace, o.traceFile); !opened) return Fail(opened.error());
+    if (Status outputs = CheckOutputs(o); !outputs) return Fail(outputs.error());
+    if (o.reportFile || o.logFile) setup->report = std::make_unique<TesterReport>(o.chatterMs.value_or(DefaultChatterMs));
     return setup;
+}
+
+// The output opened when the command line names its file.
+template <typename Output>
+Status OpenIfNamed(Output& output, const std::optional<std::string>& file)
+{
+    return file ? output.Open(*file) : Status{};
+}
+
+// The outputs written as the run goes, created once the display is up. One after the other:
+// a file that cannot be opened (it could, a moment ago) leaves those after it untouched.
+Status OpenRunningOutputs(Setup& setup)
+{
+    const WindowOptions& o = setup.options;
+    if (Status opened = OpenIfNamed(setup.recorder, o.recordFile); !opened) return opened;
+    if (Status opened = OpenIfNamed(setup.keyLog, o.keyLogFile); !opened) return opened;
+    if (Status opened = OpenIfNamed(setup.trace, o.traceFile); !opened) return opened;
+    if (o.logFile == StandardOutputName) {
+        setup.keyEvents.OpenStandardOutput();
+    } else if (Status opened = OpenIfNamed(setup.keyEvents, o.logFile); !opened) {
+        return opened;
+    }
+    return {};
 }
 
 // The window with its renderer, and SDL around them; members go in reverse order.
@@ -150,14 +188,33 @@ std::string RendererLine(SDL_Renderer* renderer)
            (acceleration ? acceleration : "default");
 }
 
+// Whether WAYLAND_DISPLAY names a socket that is there: its own path, or a name in
+// XDG_RUNTIME_DIR. Where there is none, libwayland would print a complaint of its own while
+// SDL looked for it.
+bool WaylandDisplayThere()
+{
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    if (!name || !*name) return false;
+    std::string path = name;
+    if (path.front() != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!runtime || *runtime != '/') return false;
+        path = std::string(runtime) + "/" + path;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 // Fails with the line that tells the user why there is no window.
 Result<std::unique_ptr<Display>> OpenDisplay(bool grab)
 {
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        return Fail("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
-    // Without WAYLAND_DISPLAY there is no Wayland to find, and libwayland would print a
-    // complaint of its own while SDL looked for one.
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    const bool wayland = WaylandDisplayThere();
+    if (!chosen && !std::getenv("DISPLAY") && !wayland)
+        return Fail(std::getenv("WAYLAND_DISPLAY")
+                        ? "no display to open a window on (DISPLAY is not set and WAYLAND_DISPLAY names no Wayland display)"
+                        : "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
+    if (!chosen && !wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     const char* envDriver = std::getenv("SDL_RENDER_DRIVER");
     RendererProbe probe;
     if (!(envDriver && *envDriver) && HasGraphicsDevice()) probe.Start();
@@ -186,7 +243,7 @@ uint16_t ModifiersAtStart(SDL_Window* window, const X11Wait& x11)
     for (;;) {
         SDL_PumpEvents();
         const uint32_t waited = SDL_GetTicks() - start;
-        if (SDL_GetKeyboardFocus() == window || waited >= FocusWaitMs) break;
+        if (SDL_GetKeyboardFocus() == window || waited >= FocusWaitMs || CaughtStopSignal()) break;
         if (x11.Usable()) {
             x11.WaitReadable(uint64_t(FocusWaitMs - waited) * 1'000'000);
         } else {
@@ -223,26 +280,32 @@ RunResult RunInWindow(Display& display, const X11Wait& x11, Setup& setup, const 
     const WindowOptions& options = setup.options;
     SnapshotKeeper snapshots(options.snapshots);
     RunWatch watch(setup.recorder.IsOpen() ? &setup.recorder : nullptr, options.snapshots.empty() ? nullptr : &snapshots,
-                   setup.report.get());
+                   setup.report.get(), &setup.keyEvents);
     Presenter presenter(display.renderer.get());
     SdlHost host(presenter, setup.keyLog, setup.trace, x11, watch);
     setup.liveHost = &host;
     Machine machine(profile, host);
-    RunResult result{machine.Run(program), {}, 0, 0, {}, {}};
+    // A stop that came while the window was being made is obeyed before the program starts:
+    // its start-up, the picture's decoding, may be long and is no part of a run asked to end.
+    const int stoppedBefore = CaughtStopSignal();
+    RunResult result{stoppedBefore ? ProgramEnd{EndKind::Stopped, 0, "stopped"} : machine.Run(program), {}, 0, 0, {}, {}};
     host.StopClock();
     result.lengthNs = host.RunNs();
     setup.liveHost = nullptr;
     result.screen = CaptureScreen(machine);
-    result.stopSignal = host.StopSignal();
+    result.stopSignal = stoppedBefore ? stoppedBefore : host.StopSignal();
     if (options.finalStateFile) result.finalState = FinalStateJson(machine, result.end);
-    result.snapshots = snapshots.Write(options.snapshots, result.screen);
+    // A run stopped from outside never reached the frames after the one it stopped in.
+    const std::optional<uint64_t> stoppedIn =
+        ProgramEnded(result.end) ? std::nullopt : std::optional<uint64_t>(machine.Frame());
+    result.snapshots = snapshots.Write(options.snapshots, result.screen, stoppedIn);
     return result;
 }
 
 // The outputs closed, each failure said in one line; false when any.
 bool CloseOutputs(Setup& setup)
 {
-    return SayFailures(Tool, {setup.keyLog.Close(), setup.trace.Close(), setup.recorder.Close()});
+    return SayFailures(Tool, {setup.keyLog.Close(), setup.trace.Close(), setup.recorder.Close(), setup.keyEvents.Close()});
 }
 
 // The signals that stop a run.
@@ -267,7 +330,7 @@ ReportedEnd EndOfRun(const RunResult& result, int status)
 // when it could not be written; the line says so.
 bool WriteReport(const Setup& setup, uint64_t lengthNs, const ReportedEnd& end)
 {
-    if (!setup.report) return true;
+    if (!setup.report || !setup.options.reportFile) return true;
     const std::string& file = *setup.options.reportFile;
     if (file == StandardOutputName) return SayFailures(Tool, {WriteStandardOutput(setup.report->Summary(lengthNs, end))});
     const std::string json = setup.report->Json(lengthNs, end);
@@ -296,6 +359,20 @@ bool PrintTextScreen(const RunResult& result)
     return SayFailures(Tool, {WriteStandardOutput(TextScreenForTerminal(result.screen.shown, isatty(STDOUT_FILENO) == 1))});
 }
 
+// How the run ended, said and written: the end's line, the text screen, every output, and
+// the report last, so that it gives the status keyzone exits with. Returns that status.
+int FinishRun(Setup& setup, const RunResult& result)
+{
+    ReportEnd(result.end, Tool);
+    const bool shown = PrintTextScreen(result);
+    setup.trace.End(PeakRssKiB());
+    const bool written = WriteRunOutputs(setup, result);
+    const bool closed = CloseOutputs(setup);
+    int status = shown && written && closed ? RunStatus(result) : HostFailureStatus;
+    if (!WriteReport(setup, result.lengthNs, EndOfRun(result, status))) status = HostFailureStatus;
+    return status;
+}
+
 int RunWindow(int argc, char** argv, const Program& program)
 {
     Result<std::unique_ptr<Setup>> checked = CheckCommandLine(argc, argv);
@@ -305,50 +382,54 @@ int RunWindow(int argc, char** argv, const Program& program)
         return PrintInformation(Tool, setup.options.help ? WindowHelp() : VersionLine(Tool));
     // Ctrl+C is ours: it must stop the machine, not just post a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchDisplayLoss(Tool, HostFailureStatus);
     RunResult result{};
-    bool reported = false, shown = true, reportWritten = true;
-    // How the run ended, in the terminal and in the report: once, when the window holds
-    // the final screen before it (for a user who started keyzone from a terminal), else
-    // once the window is gone.
-    const auto sayEnd = [&] {
-        ReportEnd(result.end, Tool);
-        shown = PrintTextScreen(result);
-        reportWritten = WriteReport(setup, result.lengthNs, EndOfRun(result, RunStatus(result)));
-        reported = true;
-    };
+    std::optional<int> status;  // once the run's end is said and every output written
     {
         Result<std::unique_ptr<Display>> display = OpenDisplay(setup.options.grab);
         if (!display) return NoWindow(display.error());
+        if (Status opened = OpenRunningOutputs(setup); !opened) {
+            SayFailures(Tool, {opened});
+            CloseOutputs(setup);
+            return HostFailureStatus;
+        }
         setup.trace.Line(RendererLine((*display)->renderer.get()));
-        EndRunWhenDisplayLost((*display)->window.get(), Tool, HostFailureStatus, [&setup] {
+        OnDisplayLoss([&setup] {
             CloseOutputs(setup);
             WriteReport(setup, setup.liveHost ? setup.liveHost->RunNs() : 0,
                         {"display-lost", "the connection to the display was lost", HostFailureStatus});
+            return HostFailureStatus;
         });
         const X11Wait x11((*display)->window.get());
         const MachineProfile profile = PowerOnProfile(setup, (*display)->window.get(), x11);
-        // The header reads the whole picture for its checksum: only for a recording.
-        if (setup.recorder.IsOpen()) setup.recorder.Header(RecordingHeaderLines(profile, setup.drive));
-        CatchStopSignals();
+        // The header reads the whole picture for its checksum: only for a recording, and a
+        // stop asked meanwhile is not kept waiting for it.
+        if (setup.recorder.IsOpen())
+            setup.recorder.Header(RecordingHeaderLines(profile, setup.drive, [] { return CaughtStopSignal() != 0; }));
         result = RunInWindow(**display, x11, setup, profile, program);
-        if (setup.options.hold && HoldsFinalScreen(result.end, result.screen)) {
-            sayEnd();
-            HoldFinalScreen((*display)->window.get(), (*display)->renderer.get(), result.screen);
+        if (setup.options.hold) {
+            if (const std::optional<ScreenState> held = HeldScreen(result.end, result.screen)) {
+                // Said and written before the hold, for a user who started keyzone from a
+                // terminal; a display lost while it holds ends only the hold.
+                const int ended = FinishRun(setup, result);
+                status = ended;
+                OnDisplayLoss([ended] { return ended; });
+                HoldFinalScreen((*display)->window.get(), (*display)->renderer.get(), *held);
+            }
         }
-        ForgetDisplayLoss();
+        OnDisplayLoss([] { return HostFailureStatus; });
     }
-    setup.trace.End(PeakRssKiB());
-    if (!reported) sayEnd();
-    const bool written = WriteRunOutputs(setup, result);
-    const bool closed = CloseOutputs(setup);
-    if (!shown || !closed || !written || !reportWritten) return HostFailureStatus;
-    return RunStatus(result);
+    if (!status) status = FinishRun(setup, result);
+    return *status;
 }
 
 }  // namespace
 
 int WindowMain(int argc, char** argv, const Program& program)
 {
+    // A stop may come at any moment from here on: it ends the run as cleanly as any later one,
+    // with the report and the recording's header.
+    CatchStopSignals();
     // A reader that went away is reported like any failed output, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
     return WithLastHandler(Tool, [&] { return RunWindow(argc, argv, program); });

@@ -27,8 +27,12 @@ std::vector<OptionRule> WindowRules(WindowOptions& out)
         FinalStateOption(out.finalStateFile),
         {{"--report"}, StoreIn(out.reportFile), {}, "FILE",
          "write the tester's report as JSON when the run ends; - prints a summary"},
+        {{"--log"}, StoreIn(out.logFile), {}, "FILE",
+         "write a line per key event as it comes (time, key, bytes, held, chatter);\n"
+         "- writes them on standard output"},
         {{"--chatter-ms"},
-         StoreDecimalIn(out.chatterMs, MaxChatterMs, "--chatter-ms", "a decimal number of milliseconds"), {}, "N", "the report's chatter: a key pressed again or let go within N ms (30)"},
+         StoreDecimalIn(out.chatterMs, MaxChatterMs, "--chatter-ms", "a decimal number of milliseconds"), {}, "N",
+         "chatter for --report and --log: a key pressed again or let go within N ms\n(30)"},
         HelpOption(out.help),
         VersionOption(out.version),
     };
@@ -41,6 +45,9 @@ Result<WindowOptions> ParseWindowOptions(const std::vector<std::string>& args)
     WindowOptions out;
     Status parsed = ParseOptions(args, WindowRules(out));
     if (!parsed) return Fail(parsed.error());
+    if (out.chatterMs && !out.reportFile && !out.logFile) return Fail("--chatter-ms needs --report or --log, which count chatter");
+    // Both would go to standard output, one through the other.
+    if (out.reportFile == "-" && out.logFile == "-") return Fail("--report - and --log - cannot both take standard output");
     return out;
 }
 

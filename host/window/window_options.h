@@ -18,14 +18,16 @@ struct WindowOptions {
     std::optional<std::string> finalStateFile; // --final-state
     std::vector<SnapshotRequest> snapshots;    // --snapshot FRAME:FILE
     std::optional<std::string> reportFile;     // --report: the tester's report; "-" for stdout
-    uint64_t chatterMs = DefaultChatterMs;     // --chatter-ms
+    std::optional<std::string> logFile;        // --log: a line per key event as it comes; "-" for stdout
+    std::optional<uint64_t> chatterMs;         // --chatter-ms, for the report and the log
     bool hold = false;                         // --hold: the final text screen stays up
     bool grab = false;                         // --grab: the keyboard is taken while focused
     bool help = false;
     bool version = false;
 };
 
-// args without the program name; a failure is one line naming the bad option.
+// args without the program name; a failure is one line naming the bad option, or two that
+// cannot go together.
 Result<WindowOptions> ParseWindowOptions(const std::vector<std::string>& args);
 
 // What --help prints: the usage, a line per option, drive C:, the exit statuses, the docs.

@@ -82,7 +82,7 @@ def start_xvfb(tmp):
 
 
 def find_window(env):
-    out = subprocess.run(["xdotool", "search", "--sync", "--name", "^Keyzone$"], env=env,
+    out = subprocess.run(["xdotool", "search", "--sync", "--name", "^Keyzone: hold Escape to quit$"], env=env,
                          capture_output=True, text=True, timeout=10).stdout.split()
     if not out:
         raise RunBroke("no window named Keyzone appeared")

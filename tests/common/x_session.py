@@ -52,7 +52,7 @@ class XSession:
         asan = self.env.get("ASAN_OPTIONS")
         self.env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "detect_leaks=0"
 
-    def focus_window(self, title="^Keyzone$", timeout=30):
+    def focus_window(self, title="^Keyzone: hold Escape to quit$", timeout=30):
         out = subprocess.run(["xdotool", "search", "--sync", "--name", title], env=self.env,
                              capture_output=True, text=True, timeout=timeout).stdout.split()
         if not out:

@@ -2,7 +2,8 @@
 # The Debian package, made by CPack from this build as `make package` makes it, checked by
 # lintian, then unpacked (never installed) into a folder and run from there: keyzone-sim on
 # the unpacked picture shows the keyboard as the build tree's does, and the unpacked keyzone,
-# started with no option in an empty folder, finds its installed picture by itself.
+# started in an empty folder with only a recording asked for, finds its installed picture by
+# itself; the unpacked keyzone-sim replays that recording there on the same picture.
 #
 # usage: package_test.sh BUILD_DIR VERSION PATH/TO/x_close_window
 # Exit status 77 (skipped) when a tool it needs is not installed.
@@ -59,13 +60,12 @@ STATUS=$?
 "$BUILD/keyzone-sim" --drive "$BUILD" --frames 10 --snapshot "5:$TMP/built.png"
 cmp -s "$TMP/unpacked.png" "$TMP/built.png" || fail "the unpacked keyzone-sim shows another screen than the build's"
 
-# The unpacked keyzone with no option, in an empty folder: it finds the picture in
-# ../share/keyzone beside itself and shows the keyboard, its keys in the key-up red, until
-# the window is closed.
+# The unpacked keyzone in an empty folder: it finds the picture in ../share/keyzone beside
+# itself and shows the keyboard, its keys in the key-up red, until the window is closed.
 . "$(dirname "$0")/../e2e/start_xvfb.sh"
-"$ROOT/usr/bin/keyzone" > "$TMP/stdout" 2> "$TMP/stderr" &
+"$ROOT/usr/bin/keyzone" --record "$TMP/unpacked.keys" > "$TMP/stdout" 2> "$TMP/stderr" &
 APP_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --name '^Keyzone$' | head -1)
+WINDOW=$(timeout 20 xdotool search --sync --name '^Keyzone: hold Escape to quit$' | head -1)
 if [ -z "$WINDOW" ]; then
     fail "the unpacked keyzone opened no window: $(cat "$TMP/stderr")"
 else
@@ -80,6 +80,13 @@ else
     APP_PID=
     [ "$STATUS" -eq 0 ] || fail "the unpacked keyzone: status $STATUS after the close, expected 0"
     [ -s "$TMP/stdout" ] && fail "the unpacked keyzone printed: $(cat "$TMP/stdout")"
+    # Its recording, replayed where it was made: the installed picture is the one it names.
+    "$ROOT/usr/bin/keyzone-sim" --keys "$TMP/unpacked.keys" --final-state "$TMP/replay.json" > /dev/null 2> "$TMP/stderr"
+    STATUS=$?
+    [ "$STATUS" -eq 124 ] || fail "the unpacked recording's replay: status $STATUS: $(cat "$TMP/stderr")"
+    [ "$(cat "$TMP/stderr")" = "keyzone-sim: no Keyzone.pcx here: the replay takes $ROOT/usr/share/keyzone/Keyzone.pcx, the installed picture, whose checksum is the recording's" ] ||
+        fail "the unpacked recording's replay said [$(cat "$TMP/stderr")]"
+    grep -q '"mode": 19,' "$TMP/replay.json" || fail "the unpacked recording's replay did not show the keyboard"
 fi
 
 end_test "the package builds, passes lintian and runs unpacked"

@@ -2,7 +2,8 @@
 """Both frontends' command lines as a user meets them: --version and --help print and
 exit 0 before anything else (no display needed), a bad --drive is one line and 125, and
 keyzone-sim's drive C: is the folder --drive names, or always the current folder, wherever
-the executable lies.
+the executable lies, but for a recording made with the installed picture, replayed where it
+was made.
 
 Usage: cli_test.py PATH/TO/keyzone-sim PATH/TO/keyzone-or-NONE PATH/TO/Keyzone.pcx VERSION
 """
@@ -12,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 SIM = None
 WINDOW = None
@@ -62,7 +64,7 @@ class CommandLineTest(unittest.TestCase):
                     self.assertLessEqual(len(line), HELP_WIDTH, line)
 
     def test_help_comes_before_opening_any_file(self):
-        # keyzone opens its logs before the window: --help must not create them.
+        # --help comes before anything else: it creates none of the outputs.
         for name, tool in frontends():
             with self.subTest(tool=name):
                 log = os.path.join(self.dir, name + ".log")
@@ -89,6 +91,19 @@ class CommandLineTest(unittest.TestCase):
                 run = self.run_tool(tool, "--version=2")
                 self.assertEqual(run.returncode, 125)
                 self.assertEqual(run.stderr.decode(), "%s: --version takes no value\n" % name)
+
+    def test_options_that_cannot_go_together_are_refused_before_the_display(self):
+        if not WINDOW:
+            self.skipTest("no window frontend")
+        cases = [(["--chatter-ms", "20"], "--chatter-ms needs --report or --log, which count chatter"),
+                 (["--chatter-ms", "20", "--key-log", "k"], "--chatter-ms needs --report or --log, which count chatter"),
+                 (["--log", "-", "--report", "-"], "--report - and --log - cannot both take standard output")]
+        for args, line in cases:
+            with self.subTest(args=args):
+                run = self.run_tool(WINDOW, *args)
+                self.assertEqual(run.returncode, 125)
+                self.assertEqual(run.stderr.decode(), "keyzone: %s\n" % line)
+                self.assertEqual(os.listdir(self.dir), [])
 
     def snapshot(self, *args, cwd):
         out = os.path.join(self.dir, "shot-%d.png" % len(os.listdir(self.dir)))
@@ -119,6 +134,33 @@ class CommandLineTest(unittest.TestCase):
         run = self.run_tool(installed, "--frames", "100", cwd=empty)
         self.assertEqual(run.returncode, 2, run.stderr)
         self.assertIn("(fichier:'Keyzone.pcx')", run.stdout.decode())
+
+    def test_a_recording_made_with_the_installed_picture_replays_on_it(self):
+        prefix = os.path.join(self.dir, "usr")
+        os.makedirs(os.path.join(prefix, "bin"))
+        os.makedirs(os.path.join(prefix, "share", "keyzone"))
+        installed = os.path.join(prefix, "bin", "keyzone-sim")
+        shutil.copy(SIM, installed)
+        picture = os.path.join(prefix, "share", "keyzone", "Keyzone.pcx")
+        shutil.copy(PICTURE, picture)
+        with open(PICTURE, "rb") as f:
+            checksum = "crc32:%08X" % zlib.crc32(f.read())
+        empty = os.path.join(self.dir, "empty")
+        os.mkdir(empty)
+        for made_with, replayed_on_it in ((checksum, True), ("crc32:00000000", False)):
+            with self.subTest(picture=made_with):
+                recording = os.path.join(self.dir, "run.keys")
+                with open(recording, "w") as f:
+                    f.write("# keyzone-version %s\n# keyzone-picture %s\n0 1E\n5 9E\n# keyzone-end 9\n" % (VERSION, made_with))
+                run = self.run_tool(installed, "--keys", recording, cwd=empty)
+                stderr = run.stderr.decode()
+                if replayed_on_it:
+                    self.assertEqual(run.returncode, 124, stderr)
+                    self.assertEqual(stderr, "keyzone-sim: no Keyzone.pcx here: the replay takes %s, the installed "
+                                     "picture, whose checksum is the recording's\n" % os.path.realpath(picture))
+                else:
+                    self.assertEqual(run.returncode, 2, stderr)
+                    self.assertIn("another picture", stderr)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """keyzone-sim as a hostile user meets it: key scripts it cannot read, of any size, from
-pipes and FIFOs, with bad words and lone CRs; outputs that cannot be written; two options
-naming one file; machine profiles that would end in a frontend's own status.
+pipes and FIFOs, with bad words and lone CRs; recordings whose header holds anything, or
+lines after their end; outputs that cannot be written; two options naming one file,
+standard output and dangling links included; machine profiles that would end in a
+frontend's own status.
 
 Usage: sim_files_test.py PATH/TO/keyzone-sim PATH/TO/Keyzone.pcx
 """
@@ -13,6 +15,7 @@ import sys
 import tempfile
 import threading
 import time
+import unicodedata
 import unittest
 
 SIM = None
@@ -159,6 +162,44 @@ class MessagesThatQuoteInput(SimTest):
         self.assertEqual(run.returncode, 125)
         self.assert_one_line(run.stderr, "bad value '\\x1b]0;t\\x07' for vbe")
 
+    def test_invisible_and_bidirectional_characters_are_shown_by_number(self):
+        for text, shown in (("vbe=2\u202e0.1", "'2\\u{202e}0.1'"), ("vbe=\ufeff2.0", "'\\u{feff}2.0'"),
+                            ("vbe=2\u200b.0\u2066", "'2\\u{200b}.0\\u{2066}'"), ("vbe=\u00ad1", "'\\u{ad}1'")):
+            with self.subTest(text=text):
+                run = self.run_sim("--machine", text)
+                self.assertEqual(run.returncode, 125)
+                line = self.assert_one_line(run.stderr, "bad value " + shown + " for vbe")
+                for c in line:
+                    self.assertNotEqual(unicodedata.category(c), "Cf", line)
+
+    def test_a_recordings_header_is_quoted_as_any_input(self):
+        for value, shown in ((b"1.0\x1b[2J\x07", "'1.0\\x1b[2J\\x07'"), (b"\xff\xfe1", "'\\xff\\xfe1'"),
+                             (b"1\x00.0", "'1\\x00.0'"), (b"9" * 65000, "'" + "9" * 40 + "...'"),
+                             ("2\u202e.0".encode(), "'2\\u{202e}.0'")):
+            with self.subTest(value=value[:20]):
+                script = self.write("h.keys", b"# keyzone-version " + value + b"\n0 1E\n")
+                run = self.run_sim("--keys", script, "--frames", "2")
+                self.assertEqual(run.returncode, 124, run.stderr)
+                text = self.assert_one_line(run.stderr, "the recording was made by keyzone " + shown + ", this is ")
+                self.assertLess(len(text), 200)
+
+    def test_lines_after_a_recordings_end_are_named(self):
+        script = self.write("end.keys", "# keyzone-version %s\n0 1E\n# keyzone-end 5\n\n# a remark\n3 9E\n9 1F\n"
+                            % self.version())
+        final = self.path("final.json")
+        run = self.run_sim("--keys", script, "--final-state", final)
+        self.assertEqual(run.returncode, 124, run.stderr)
+        self.assert_one_line(run.stderr, "keyzone-sim: line 6 comes after the recording's end (line 3, frame 5): "
+                             "nothing after frame 5 is played")
+        with open(final) as f:
+            state = json.load(f)
+        self.assertEqual(state["frame"], 5)
+        self.assertEqual(state["dac"][30], [63, 0, 0], "Q was let go by line 6, of frame 3")
+        self.assertEqual(state["dac"][31], [63, 0, 0], "S, of frame 9, was never pressed")
+
+    def version(self):
+        return self.run_sim("--version").stdout.decode().split()[1]
+
     def test_lone_carriage_returns_are_refused_and_crlf_taken(self):
         lone = self.write("cr.keys", b"0 10 90\r20 11 91\r")
         run = self.run_sim("--keys", lone)
@@ -217,6 +258,23 @@ class OneFileNamedTwice(SimTest):
                 self.assertFalse(os.path.exists(self.path("out")))
         with open(self.path("s.keys")) as f:
             self.assertEqual(f.read(), "0 1E\n", "the key script was left as it was")
+
+    def test_standard_output_and_dangling_links_are_names_of_a_file_too(self):
+        out = self.path("out.json")
+        with open(out, "w") as f:
+            f.write("keep")
+        with open(out, "a") as stdout:
+            run = self.run_sim("--frames", "3", "--final-state", out, stdout=stdout)
+        self.assertEqual(run.returncode, 125)
+        self.assert_one_line(run.stderr, "--final-state %s and standard output name the same file" % out)
+        os.symlink(self.path("target.json"), self.path("dangling"))
+        run = self.run_sim("--frames", "3", "--snapshot", "1:" + self.path("dangling"), "--final-state", "target.json")
+        self.assertEqual(run.returncode, 125)
+        self.assert_one_line(run.stderr, "--snapshot %s and --final-state target.json name the same file"
+                             % self.path("dangling"))
+        self.assertFalse(os.path.exists(self.path("target.json")))
+        with open(out) as f:
+            self.assertEqual(f.read(), "keep")
 
     def test_character_devices_may_repeat(self):
         run = self.run_sim("--frames", "2", "--final-state", "/dev/null", "--vram", "/dev/null")

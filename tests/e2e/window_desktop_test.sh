@@ -1,6 +1,7 @@
 #!/bin/bash
 # keyzone as the desktop starts it, under Xvfb: with --hold a report stays in its window,
-# shown, until a key, a close or a signal, and the status is the program's; a normal end is
+# shown, until a key, a close or a signal, and the status is the program's, and so does the
+# line of a run-time error that ended the program in graphics mode; a normal end is
 # not held, and without --hold nothing waits. With --grab the keyboard is the window's while
 # it has the focus (another client cannot grab it), free again once the focus goes, and
 # taken back with the focus; without --grab another client can take it.
@@ -83,8 +84,24 @@ for ending in key close term; do
     [ "$(grep -cF "$REPORT" "$TMP/stdout")" -eq 1 ] || fail "hold/$ending: stdout [$(cat "$TMP/stdout")]"
 done
 
+# --hold on a run-time error in graphics mode (a picture cut short), where the program could
+# print nothing: the window shows the error's line until a key.
+mkdir "$TMP/short"
+head -c 500 "$DRIVE/Keyzone.pcx" > "$TMP/short/Keyzone.pcx"
+if start "$HOLD_TITLE" --hold --drive "$TMP/short"; then
+    still_running || fail "hold/run-time error: keyzone did not wait"
+    import -window "$WINDOW" "$TMP/shot.png" 2> /dev/null
+    convert "$TMP/shot.png" -format %c histogram:info:- | grep -qi "#AAAAAA" ||
+        fail "hold/run-time error: the window shows no text"
+    xdotool key space
+    finish
+    [ "$STATUS" = 100 ] || fail "hold/run-time error: status $STATUS, expected the program's 100"
+    grep -qx "Runtime error 100: read past the end of a file" "$TMP/stderr" ||
+        fail "hold/run-time error: stderr [$(cat "$TMP/stderr")]"
+fi
+
 # A normal end is not held: Escape ends keyzone --hold with 0.
-if start '^Keyzone$' --hold --drive "$DRIVE"; then
+if start '^Keyzone: hold Escape to quit$' --hold --drive "$DRIVE"; then
     still_running || fail "hold/escape: keyzone did not find its picture: $(cat "$TMP/stdout")"
     xdotool keydown Escape
     sleep 0.2
@@ -127,7 +144,7 @@ if start "$GRAB_TITLE" --grab --drive "$DRIVE"; then
     [ "$STATUS" = 0 ] || fail "grab: status $STATUS after holding Escape, expected 0"
 fi
 
-if start '^Keyzone$' --drive "$DRIVE"; then
+if start '^Keyzone: hold Escape to quit$' --drive "$DRIVE"; then
     sleep 0.5
     answer=$("$GRAB_KEYBOARD")
     [ "$answer" = GrabSuccess ] || fail "no grab: another client got [$answer]"

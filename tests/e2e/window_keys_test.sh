@@ -22,7 +22,7 @@ LOG=$TMP/keys.log
 start_app() {
     "$APP" --key-log "$LOG" > "$TMP/stdout" 2> "$TMP/stderr" &
     APP_PID=$!
-    WINDOW=$(timeout 20 xdotool search --sync --name '^Keyzone$' | head -1)
+    WINDOW=$(timeout 20 xdotool search --sync --name '^Keyzone: hold Escape to quit$' | head -1)
     if [ -z "$WINDOW" ]; then
         echo "FAIL: no window named Keyzone appeared"
         cat "$TMP/stderr"

@@ -4,10 +4,11 @@ The run types, uses a dead key, holds a key long enough for its repeats, presses
 sends a burst that overflows the keyboard's buffer (FFh, "TAMPON PLEIN") and keys at random
 phases of the frame until the recording shows a byte taken inside a retrace, then ends with
 Escape. Replayed, the final state is the same field by field, the snapshots pixel for pixel
-and the run ends in the same frame. A second run, killed with SIGKILL while a key is held,
-leaves a recording that replays up to its last line.
+and the run ends in the same frame. Runs stopped from outside, by closing the window and by
+SIGTERM, replay to the same final state, in the same frame. A run killed with SIGKILL while
+a key is held leaves a recording that replays up to its last line.
 
-usage: window_record_test.py KEYZONE KEYZONE_SIM XTEST_KEYS KEYZONE_PCX
+usage: window_record_test.py KEYZONE KEYZONE_SIM XTEST_KEYS KEYZONE_PCX X_CLOSE_WINDOW
 Exit status 77 (skipped) without Xvfb or xdotool."""
 import json
 import os
@@ -48,7 +49,7 @@ class Run:
         self.err = open(os.path.join(self.tmp, name + ".err"), "w")
         self.app = subprocess.Popen([self.args.keyzone, "--drive", self.drive] + extra, env=self.session.env,
                                     stdout=self.out, stderr=self.err)
-        self.session.focus_window()
+        self.window = self.session.focus_window()
 
     def finish(self, timeout=30):
         try:
@@ -61,7 +62,7 @@ class Run:
 
 class Args:
     def __init__(self, argv):
-        self.keyzone, self.sim, self.xtest_keys, self.picture = argv
+        self.keyzone, self.sim, self.xtest_keys, self.picture, self.close_window = argv
 
 
 def recorded(path):
@@ -214,6 +215,55 @@ def record_and_replay(args, tmp, session, attempt):
     return (problems or None), busy
 
 
+def stopped_runs(args, tmp, session):
+    """Runs ended from outside in the middle of a frame replay to the same final state: the
+    replay stops in the frame the window stopped in, not at the next one's start."""
+    problems = []
+    for how in ("close", "sigterm"):
+        for attempt in range(ATTEMPTS):
+            run = Run(args, tmp, session)
+            rec, state = os.path.join(tmp, "%s.keys" % how), os.path.join(tmp, "%s-window.json" % how)
+            run.start(how, ["--record", rec, "--final-state", state])
+            sender = KeySender(args.xtest_keys, session)
+            t = sender.now() + 0.3
+            plan = []
+            for key in AZERTY:
+                plan += tap(t, key, 0.08)
+                t += 0.15
+            plan.append((t, LETTER_Q, True))  # held at the end
+            sender.send(plan)
+            sender.wait_until(t + 0.5)
+            if how == "close":
+                subprocess.run([args.close_window, run.window], env=session.env, check=True)
+            else:
+                run.app.send_signal(signal.SIGTERM)
+            status = run.finish()
+            sender.send([(sender.now(), LETTER_Q, False)])
+            sender.close()
+            if status != (0 if how == "close" else 143):
+                problems.append("%s: keyzone ended with %s: %s" % (how, status, open(run.err.name).read()))
+                break
+            text = recorded(rec)
+            replayed = os.path.join(tmp, "%s-replay.json" % how)
+            sim = subprocess.run([args.sim, "--drive", run.drive, "--keys", rec, "--final-state", replayed],
+                                 capture_output=True, text=True, timeout=120)
+            if "# keyzone-busy" in text:
+                continue  # exactness is not promised for such a run
+            if sim.returncode != 124 or sim.stderr:
+                problems.append("%s: the replay ended with %d: %s" % (how, sim.returncode, sim.stderr))
+                break
+            window_state, replay_state = json.load(open(state)), json.load(open(replayed))
+            end = int(re.search(r"^# keyzone-end (\d+)$", text, re.M).group(1))
+            if not (window_state["frame"] == replay_state["frame"] == end):
+                problems.append("%s: the window stopped in frame %d, the replay in %d, the recording says %d" % (
+                    how, window_state["frame"], replay_state["frame"], end))
+            problems += ["%s: %s" % (how, p) for p in compare_states(window_state, replay_state)]
+            break
+        else:
+            problems.append("%s: every attempt was busy across a frame start" % how)
+    return problems
+
+
 def killed_recording(args, tmp, session):
     """A run killed while Q is held: its recording replays up to its last line."""
     problems = []
@@ -279,6 +329,7 @@ def main():
             print("attempt %d: the program was busy across a frame start; again" % (attempt + 1))
         else:
             failures.append("every attempt was busy across a frame start")
+        failures += stopped_runs(args, tmp, session)
         failures += killed_recording(args, tmp, session)
         for f in failures:
             print("FAIL: " + f)

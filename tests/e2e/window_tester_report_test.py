@@ -8,6 +8,7 @@ usage: window_tester_report_test.py KEYZONE XTEST_KEYS X_CLOSE_WINDOW KEYZONE_PC
 Exit status 77 (skipped) without Xvfb or xdotool."""
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -52,9 +53,37 @@ def finish(app, timeout=30):
         return "running"
 
 
+LOG_LINE = re.compile(r'^ *(\d+\.\d) ms  (press  |repeat |release)  ("(?:[^"\\]|\\.)*"|no PC key)  scancode (\d+)  '
+                      r'([0-9A-F]{2}(?: [0-9A-F]{2})*|none)  held (\d+)((?:  chatter)?)((?:  stuck)?)$')
+
+
+def check_live_log(path, key_log, failures):
+    """The live log against the key log and the run typed: one line per key event, in time
+    order, with the same bytes; Z's bounce flagged as chatter, twice, and nothing else."""
+    lines = open(path, encoding="utf-8").read().splitlines()
+    parsed = [LOG_LINE.match(line) for line in lines]
+    bad = [line for line, m in zip(lines, parsed) if not m]
+    failures.check(not bad, "live log: lines not in the log's form: %s" % bad[:3])
+    if bad:
+        return
+    times = [float(m.group(1)) for m in parsed]
+    failures.check(times == sorted(times), "live log: times go back")
+    sent = [m.group(5) for m in parsed if m.group(5) != "none"]
+    logged = [line.strip() for line in open(key_log)]
+    failures.check(sent == logged, "live log: bytes %s, the key log %s" % (sent[:5], logged[:5]))
+    chatter = [json.loads(m.group(3)) for m in parsed if m.group(7)]
+    failures.check(chatter == ["Z", "Z"], "live log: chatter flagged for %s" % chatter)
+    names = {json.loads(m.group(3)) for m in parsed if m.group(2) == "press  "}
+    failures.check(len(names) == 105 - len(SKIPPED), "live log: %d keys pressed" % len(names))
+    failures.check(max(int(m.group(6)) for m in parsed) == len(CHORD), "live log: held at most %s" %
+                   max(int(m.group(6)) for m in parsed))
+
+
 def every_key_run(args, session, tmp, failures):
     report_path, log = os.path.join(tmp, "report.json"), os.path.join(tmp, "keys.log")
-    app, _, _, err = start(args, session, tmp, "every", ["--report", report_path, "--key-log", log, "--chatter-ms", "30"])
+    live = os.path.join(tmp, "live.log")
+    app, _, _, err = start(args, session, tmp, "every", ["--report", report_path, "--key-log", log, "--chatter-ms", "30",
+                                                          "--log", live])
     sender = KeySender(args[1], session)
     t = sender.now() + 0.5
     plan = []
@@ -101,13 +130,14 @@ def every_key_run(args, session, tmp, failures):
     failures.check(run["length_s"] > t - 1, "run length %s s, the typing took %.1f s" % (run["length_s"], t))
     longest = {k["name"]: k["longest_hold_ms"] for k in report["keys"]}
     failures.check(400 <= longest["Q"] <= 700, "Q held %s ms in the chord" % longest["Q"])
+    check_live_log(live, log, failures)
 
 
 def ending_runs(args, session, tmp, failures):
     """(name, options, how to end it, expected end, expected status)."""
     cases = [
         ("sigterm", ["--report", "-"], lambda app, w: app.send_signal(signal.SIGTERM), "signal", 143),
-        ("sighup", ["--report", "@"], lambda app, w: app.send_signal(signal.SIGHUP), "signal", 129),
+        ("sighup", ["--report", "@", "--log", "-"], lambda app, w: app.send_signal(signal.SIGHUP), "signal", 129),
         ("closed", ["--report", "@"], lambda app, w: subprocess.run([args[2], w], env=session.env, check=True),
          "window-closed", 0),
     ]
@@ -122,7 +152,11 @@ def ending_runs(args, session, tmp, failures):
         end(app, window)
         got = finish(app)
         failures.check(got == status, "%s: status %s, expected %d: %s" % (name, got, status, open(err).read()))
-        if options[-1] == "-":
+        if "--log" in options:
+            lines = open(out, encoding="utf-8").read().splitlines()
+            words = [(m.group(2).strip(), m.group(3)) if m else line for line, m in ((l, LOG_LINE.match(l)) for l in lines)]
+            failures.check(words == [("press", '"Q"'), ("release", '"Q"')], "%s: the log on stdout %s" % (name, lines))
+        if options[-1] == "-" and "--log" not in options:
             text = open(out).read()
             failures.check(text.startswith("Keyzone's report on the keyboard\n") and "ended by SIGTERM" in text
                            and "Keys pressed: 1 of 105" in text, "%s: stdout %r" % (name, text))

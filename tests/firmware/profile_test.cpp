@@ -130,6 +130,20 @@ TEST(ProfileModes, MoreThanTheRomHoldsIsRefused)
     EXPECT_FALSE(ApplyProfileText(p, text));
 }
 
+// The bound holds for any text, even one of entries each valid, and is said in one line.
+TEST(ProfileText, LongerThan64KiBIsRefusedWhole)
+{
+    std::string text = "vbe=2.0";
+    while (text.size() < MaxProfileText) text += ",vbe=2.0";
+    text.resize(MaxProfileText);
+    MachineProfile p;
+    EXPECT_TRUE(Succeeded(ApplyProfileText(p, text.substr(0, text.rfind(',')))));
+    text += "0";
+    p.vbeVersion = 0;
+    EXPECT_EQ(FailureOf(ApplyProfileText(p, text)), "machine profile: longer than 65536 characters");
+    EXPECT_EQ(p.vbeVersion, 0) << "nothing applied";
+}
+
 TEST(ProfileBiosFlags, AreTheFlagByteAtPowerOn)
 {
     MachineProfile p;

@@ -3,7 +3,7 @@
 // executable's own folder (a build tree's root).
 #include <gtest/gtest.h>
 
-#include "host/window/drive.h"
+#include "host/common/drive.h"
 #include "tests/common/host_dir.h"
 
 namespace {
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Drive, DefaultDriveTest, testing::ValuesIn(DriveCases),
 
 TEST(RunningExecutable, IsThisTestProgram)
 {
-    EXPECT_EQ(RunningExecutable().filename(), "window_frontend_tests");
+    EXPECT_EQ(RunningExecutable().filename(), "host_tests");
     EXPECT_TRUE(RunningExecutable().is_absolute());
 }
 

@@ -48,7 +48,22 @@ TEST(KeyScript, ReadsARecordingsHeaderAndLeavesOtherCommentsAlone)
     expected.machine = "vbe=2.0,bios-flags=70";
     expected.busyFrames = {17};
     expected.endFrame = 40;
+    expected.endLine = 9;
     EXPECT_EQ(reader.Recording(), expected);
+}
+
+// Only bytes after the end are out of the run: comments and blank lines may follow it.
+TEST(KeyScript, NamesTheFirstLineOfBytesAfterARecordingsEnd)
+{
+    KeyScriptReader reader;
+    ASSERT_TRUE(reader.Feed("# keyzone-version 1.0.0\n0 1E\n# keyzone-end 40\n\n# a remark\n41 9E\n42 1F\n"));
+    ASSERT_TRUE(reader.Finish());
+    EXPECT_EQ(reader.Recording().endLine, 3u);
+    EXPECT_EQ(reader.Recording().lineAfterEnd, 6u);
+    KeyScriptReader ended;
+    ASSERT_TRUE(ended.Feed("0 1E\n# keyzone-end 40\n\n# a remark\n"));
+    ASSERT_TRUE(ended.Finish());
+    EXPECT_EQ(ended.Recording().lineAfterEnd, 0u);
 }
 
 struct BadScriptCase {

@@ -25,6 +25,8 @@ protected:
         fs::create_directories(dir / "sub");
         std::ofstream(dir / "exists") << "x";
         fs::create_symlink(dir / "exists", dir / "link");
+        fs::create_symlink(dir / "target", dir / "dangling");
+        fs::create_symlink("../dangling", dir / "sub" / "relative");
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
@@ -39,6 +41,9 @@ TEST_F(OutputFilesTest, TwoNamesOfOneFileAreRefused)
         {{"--keys", Path("exists")}, {"--snapshot", Path("sub/../exists")}},
         {{"--snapshot", Path("new.png")}, {"--snapshot", Path("sub/../new.png")}},
         {{"--final-state", Path("new.json")}, {"--vram", Path("link/../new.json")}},
+        // A link to a file not there yet is the file it would create.
+        {{"--snapshot", Path("dangling")}, {"--final-state", Path("target")}},
+        {{"--snapshot", Path("sub/relative")}, {"--final-state", Path("target")}},
     };
     for (const std::vector<NamedFile>& files : same) {
         const std::string error = FailureOf(CheckDistinctFiles(files));
@@ -53,6 +58,38 @@ TEST_F(OutputFilesTest, DistinctFilesAndCharacterDevicesPass)
     EXPECT_TRUE(Succeeded(CheckDistinctFiles({{"--trace", Path("exists")}, {"--key-log", Path("new")}})));
     EXPECT_TRUE(Succeeded(CheckDistinctFiles({{"--trace", "/dev/null"}, {"--key-log", "/dev/null"}})));
     EXPECT_TRUE(Succeeded(CheckDistinctFiles({})));
+}
+
+// An output is judged before the run without being created or truncated.
+TEST_F(OutputFilesTest, OutputsAreCheckedWithoutBeingTouched)
+{
+    const struct {
+        std::string path;
+        const char* reason;  // nullptr: writable
+    } cases[] = {
+        {Path("exists"), nullptr},
+        {Path("new"), nullptr},
+        {Path("dangling"), nullptr},
+        {"/dev/null", nullptr},
+        {Path("nowhere/x"), "(No such file or directory)"},
+        {Path("exists/x"), "(Not a directory)"},
+        {Path("sub"), "(Is a directory)"},
+        {Path("dangling/x"), "(No such file or directory)"},
+    };
+    for (const auto& c : cases) {
+        const Status checked = CheckOutputFile({"--trace", c.path});
+        if (!c.reason) {
+            EXPECT_TRUE(Succeeded(checked)) << c.path;
+            continue;
+        }
+        const std::string error = FailureOf(checked);
+        EXPECT_EQ(error.rfind("--trace " + c.path + ": cannot write the file ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    EXPECT_FALSE(fs::exists(dir / "new"));
+    EXPECT_FALSE(fs::exists(dir / "target"));
+    std::ifstream kept(dir / "exists");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "x");
 }
 
 TEST_F(OutputFilesTest, FailedWritesSayWhy)

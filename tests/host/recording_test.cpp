@@ -130,25 +130,76 @@ TEST(RecordingHeader, NoPictureIsSaidSo)
     EXPECT_EQ(PictureChecksum(dir.Root()), "none");
 }
 
+// A stop that comes while the picture is read for its checksum is not kept waiting.
+TEST(RecordingHeader, APictureNotReadWholeIsUnknown)
+{
+    HostDir dir;
+    dir.File("Keyzone.pcx", std::vector<uint8_t>(300'000, 7));
+    int pieces = 0;
+    EXPECT_EQ(PictureChecksum(dir.Root(), [&] { return ++pieces > 2; }), "unknown");
+    EXPECT_EQ(pieces, 3);
+    EXPECT_EQ(PictureChecksum(dir.Root(), [] { return false; }), PictureChecksum(dir.Root()));
+}
+
+// A replay that names no drive takes the installed picture only for a recording made with
+// it, and only when the current folder has none.
+TEST(ReplayDriveFor, TakesTheInstalledPictureOnlyWhenItIsTheRecordings)
+{
+    HostDir here, installed, other;
+    installed.File("Keyzone.pcx", {1, 2, 3});  // crc32:55BC801D
+    const std::string theirs = "crc32:55BC801D";
+    RecordingHeader made;
+    made.version = "1.0.0";
+    made.picture = theirs;
+    const ReplayDrive taken = ReplayDriveFor(made, here.Root(), installed.Root());
+    EXPECT_EQ(taken.drive, installed.Root());
+    EXPECT_NE(taken.warning.find(installed.Root() + "/Keyzone.pcx, the installed picture"), std::string::npos) << taken.warning;
+    EXPECT_TRUE(ReplayWarnings(made, taken.drive).empty());
+
+    RecordingHeader otherPicture = made;
+    otherPicture.picture = "crc32:00000000";
+    RecordingHeader unknown = made;
+    unknown.picture = "unknown";
+    for (const RecordingHeader& header : {otherPicture, unknown}) {
+        const ReplayDrive kept = ReplayDriveFor(header, here.Root(), installed.Root());
+        EXPECT_EQ(kept.drive, here.Root()) << *header.picture;
+        EXPECT_TRUE(kept.warning.empty());
+    }
+    EXPECT_EQ(ReplayDriveFor(made, here.Root(), "").drive, here.Root());
+    other.File("keyzone.PCX", {9});
+    EXPECT_EQ(ReplayDriveFor(made, other.Root(), installed.Root()).drive, other.Root()) << "a picture here is taken";
+}
+
 struct WarningCase {
     const char* name;
     RecordingHeader header;
     const char* warning;  // part of the one warning, or nullptr for none
 };
-RecordingHeader With(std::optional<std::string> version, std::optional<std::string> picture, std::vector<uint64_t> busy)
+RecordingHeader With(std::optional<std::string> version, std::optional<std::string> picture, std::vector<uint64_t> busy,
+                     std::size_t lineAfterEnd = 0)
 {
     RecordingHeader h;
     h.version = std::move(version);
     h.picture = std::move(picture);
     h.busyFrames = std::move(busy);
+    if (lineAfterEnd) {
+        h.endFrame = 72;
+        h.endLine = 8;
+        h.lineAfterEnd = lineAfterEnd;
+    }
     return h;
 }
 const WarningCase WarningCases[] = {
     {"HandWrittenScript", {}, nullptr},
     {"SameVersionAndPicture", With(std::string(KeyzoneVersion()), "none", {}), nullptr},
-    {"OtherVersion", With("0.1.0", "none", {}), "made by keyzone 0.1.0"},
-    {"OtherPicture", With(std::string(KeyzoneVersion()), "crc32:00000000", {}), "another picture"},
+    {"OtherVersion", With("0.1.0", "none", {}), "made by keyzone '0.1.0', this is"},
+    {"VersionQuotedAsInput", With("1\x1b]0;x\x07\u202E", "none", {}), "keyzone '1\\x1b]0;x\\x07\\u{202e}'"},
+    {"OtherPicture", With(std::string(KeyzoneVersion()), "crc32:00000000", {}),
+     "another picture ('crc32:00000000') than this Keyzone.pcx ('none')"},
+    {"PictureNeverRead", With(std::string(KeyzoneVersion()), "unknown", {}), nullptr},
     {"BusyFrames", With(std::string(KeyzoneVersion()), "none", {12, 40}), "busy across the start of frame 12"},
+    {"LinesAfterTheEnd", With(std::string(KeyzoneVersion()), "none", {}, 9),
+     "line 9 comes after the recording's end (line 8, frame 72): nothing after frame 72 is played"},
 };
 class ReplayWarningTest : public testing::TestWithParam<WarningCase> {};
 
@@ -168,17 +219,18 @@ TEST_P(ReplayWarningTest, SaysWhatMayMakeTheReplayDiffer)
 INSTANTIATE_TEST_SUITE_P(Headers, ReplayWarningTest, testing::ValuesIn(WarningCases),
                          [](const testing::TestParamInfo<WarningCase>& info) { return info.param.name; });
 
-TEST(StopFrameFor, ARecordingRunsToItsEndAndAHandScriptToFrame3000)
+TEST(StopFor, ARecordingRunsToItsEndAndAHandScriptToFrame3000)
 {
+    const auto stop = [](const KeyScript& script) { return std::pair(StopFor(script).frame, StopFor(script).atFrameEnd); };
     KeyScript script;
     script.lines = {{10, 0, {0x1E}}, {9000, 0, {0x9E}}};
-    EXPECT_EQ(StopFrameFor(script), 3000u);  // written by hand: its lines do not say where to stop
+    EXPECT_EQ(stop(script), std::pair(uint64_t(3000), false));  // by hand: its lines do not say where to stop
     script.recording.version = "1.0.0";
-    EXPECT_EQ(StopFrameFor(script), 9070u);  // cut off: a second past its last line
+    EXPECT_EQ(stop(script), std::pair(uint64_t(9070), false));  // cut off: a second past its last line
     script.lines = {{10, 0, {0x1E}}};
-    EXPECT_EQ(StopFrameFor(script), 3000u);
+    EXPECT_EQ(stop(script), std::pair(uint64_t(3000), false));
     script.recording.endFrame = 12;
-    EXPECT_EQ(StopFrameFor(script), 13u);    // the frame after the one the run ended in
+    EXPECT_EQ(stop(script), std::pair(uint64_t(12), true));     // within the frame the run ended in
 }
 
 // A program that takes each byte in its own keyboard routine and, once a frame, notes how
@@ -308,7 +360,7 @@ TEST_P(StallReplayTest, ReplayTakesTheBurstAsTheWindowDid)
     ASSERT_TRUE(script) << script.error();
     EXPECT_EQ(script->recording.busyFrames, c.busy) << Text(path);
     SnapshotKeeper noSnapshots({});
-    SimHost replay(script->lines, StopFrameFor(*script), noSnapshots);
+    SimHost replay(script->lines, StopFor(*script), noSnapshots);
     Machine replayMachine(MachineProfile{}, replay);
     EXPECT_EQ(replayMachine.Run(program).kind, EndKind::Stopped);
     EXPECT_EQ(Taken, windowTaken);

@@ -28,6 +28,7 @@ namespace {
 
 using nlohmann::json;
 constexpr uint64_t Ms = 1'000'000;
+const uint8_t OneByte[] = {0x10};  // what a key event sent; the watch only hands it on
 const ReportedEnd Escaped{"exit", "the program exited with code 0", 0};
 constexpr uint32_t TextScreen = 0xB8000;
 
@@ -61,7 +62,7 @@ TEST(RunWatch, HandsEachEventToTheOutputsThatWantIt)
     TestMachine machine;
 
     watch.FrameStarted(0, machine);
-    watch.KeyEvent(10 * Ms, a, KeyAction::Press, 1);
+    watch.KeyEvent(10 * Ms, &a, "KeyQ", KeyAction::Press, OneByte);
     watch.KeyByteTaken(0x10);
     watch.WaitStarted(0, 1, true);
     watch.KeyByteTaken(0xFF);  // the keyboard's overrun
@@ -71,7 +72,7 @@ TEST(RunWatch, HandsEachEventToTheOutputsThatWantIt)
     watch.FrameStarted(2, machine);
     const ScreenState atFrame2 = CaptureScreen(machine);
     machine.Poke(TextScreen, 'B');  // after the snapshot's frame: not in it
-    watch.KeyEvent(50 * Ms, a, KeyAction::Release, 1);
+    watch.KeyEvent(50 * Ms, &a, "KeyQ", KeyAction::Release, OneByte);
     watch.KeyByteTaken(0x90);
 
     ASSERT_TRUE(recorder.Close());
@@ -95,7 +96,7 @@ TEST(RunWatch, HandsEachEventToTheOutputsThatWantIt)
     nothing.WaitStarted(3, 1, false);
     nothing.BusyAcrossFrameStart(4);
     nothing.KeyByteTaken(0xFF);
-    nothing.KeyEvent(60 * Ms, a, KeyAction::Press, 1);
+    nothing.KeyEvent(60 * Ms, &a, "KeyQ", KeyAction::Press, OneByte);
 }
 
 TEST(RunWatch, CountsTamponPleinEachTimeItAppearsNotEachFrameItStays)

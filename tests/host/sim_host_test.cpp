@@ -18,7 +18,7 @@ TEST(SimHost, ReleasesEachLineAtTheWaitItNames)
         {8, 0, {0x01}},          // at the stop frame: never
     };
     SnapshotKeeper snapshots({});
-    SimHost host(script, 8, snapshots);
+    SimHost host(script, SimStop{8, false}, snapshots);
     TestMachine machine;
     struct Step {
         const char* what;

@@ -84,16 +84,17 @@ struct ChatterCase {
     uint64_t holdNs, gapNs;     // the first hold, then the gap before the key comes again
     unsigned count;
     double shortestMs;
+    bool releaseFlagged, pressFlagged;  // the events' own verdicts, for a live log
 };
 // N is 30 ms: a hold or a gap of at most that is chatter.
 const ChatterCase ChatterCases[] = {
-    {"SlowFinger", 100 * Ms, 100 * Ms, 0, 0},
-    {"HoldExactlyN", 30 * Ms, 100 * Ms, 1, 30.0},
-    {"HoldJustOverN", 30 * Ms + 1, 100 * Ms, 0, 0},
-    {"GapExactlyN", 100 * Ms, 30 * Ms, 1, 30.0},
-    {"GapJustOverN", 100 * Ms, 30 * Ms + 1, 0, 0},
-    {"BounceBothWays", 5 * Ms, 12 * Ms, 2, 5.0},
-    {"ZeroGapsCount", 0, 0, 2, 0.0},
+    {"SlowFinger", 100 * Ms, 100 * Ms, 0, 0, false, false},
+    {"HoldExactlyN", 30 * Ms, 100 * Ms, 1, 30.0, true, false},
+    {"HoldJustOverN", 30 * Ms + 1, 100 * Ms, 0, 0, false, false},
+    {"GapExactlyN", 100 * Ms, 30 * Ms, 1, 30.0, false, true},
+    {"GapJustOverN", 100 * Ms, 30 * Ms + 1, 0, 0, false, false},
+    {"BounceBothWays", 5 * Ms, 12 * Ms, 2, 5.0, true, true},
+    {"ZeroGapsCount", 0, 0, 2, 0.0, true, true},
 };
 class ChatterTest : public testing::TestWithParam<ChatterCase> {};
 
@@ -101,9 +102,9 @@ TEST_P(ChatterTest, HoldsAndGapsOfAtMostNAreChatter)
 {
     const ChatterCase& c = GetParam();
     TesterReport report(30);
-    report.Key(1000 * Ms, KeyZ, KeyAction::Press);
-    report.Key(1000 * Ms + c.holdNs, KeyZ, KeyAction::Release);
-    report.Key(1000 * Ms + c.holdNs + c.gapNs, KeyZ, KeyAction::Press);
+    EXPECT_FALSE(report.Key(1000 * Ms, KeyZ, KeyAction::Press).chatter);
+    EXPECT_EQ(report.Key(1000 * Ms + c.holdNs, KeyZ, KeyAction::Release).chatter, c.releaseFlagged);
+    EXPECT_EQ(report.Key(1000 * Ms + c.holdNs + c.gapNs, KeyZ, KeyAction::Press).chatter, c.pressFlagged);
     report.Key(2000 * Ms, KeyZ, KeyAction::Release);
     const json j = Parse(report);
     EXPECT_EQ(j["chatter_ms"], 30);
@@ -120,6 +121,33 @@ TEST_P(ChatterTest, HoldsAndGapsOfAtMostNAreChatter)
 
 INSTANTIATE_TEST_SUITE_P(Edges, ChatterTest, testing::ValuesIn(ChatterCases),
                          [](const testing::TestParamInfo<ChatterCase>& info) { return info.param.name; });
+
+// What the live log says of each event: the keys held after it, and a key held past 5 s
+// flagged at its repeats and its release, not before.
+TEST(TesterReport, EachEventsVerdictSaysWhatIsHeldAndWhatIsStuck)
+{
+    TesterReport report;
+    const KeyVerdict a = report.Key(0, KeyA, KeyAction::Press);
+    EXPECT_TRUE(a.counted);
+    EXPECT_EQ(a.heldNow, 1u);
+    EXPECT_EQ(report.Key(100 * Ms, KeyZ, KeyAction::Press).heldNow, 2u);
+    EXPECT_FALSE(report.Key(5000 * Ms, KeyA, KeyAction::Repeat).stuck) << "held exactly 5 s";
+    EXPECT_FALSE(report.Key(5050 * Ms, KeyZ, KeyAction::Release).stuck);
+    EXPECT_EQ(report.Key(5100 * Ms, KeyZ, KeyAction::Press).heldNow, 2u);
+    const KeyVerdict late = report.Key(5200 * Ms, KeyA, KeyAction::Repeat);
+    EXPECT_TRUE(late.stuck);
+    EXPECT_EQ(late.heldNow, 2u);
+    const KeyVerdict released = report.Key(6000 * Ms, KeyA, KeyAction::Release);
+    EXPECT_TRUE(released.stuck);
+    EXPECT_FALSE(released.chatter);
+    EXPECT_EQ(released.heldNow, 1u);
+    EXPECT_FALSE(report.Key(6100 * Ms, KeyZ, KeyAction::Release).stuck) << "pressed again at 5.1 s";
+    // Neither a key of no keyboard nor the release of a key not held is counted.
+    const KeyVerdict none = report.Key(6200 * Ms, 0, KeyAction::Press);
+    EXPECT_FALSE(none.counted);
+    EXPECT_EQ(none.heldNow, 0u);
+    EXPECT_FALSE(report.Key(6300 * Ms, KeyE, KeyAction::Release).counted);
+}
 
 TEST(TesterReport, ChatterThresholdIsTheOnesGiven)
 {
@@ -212,6 +240,17 @@ TEST(TesterReport, RunFactsAndHowItEnded)
     EXPECT_EQ(j["run"]["end"], "signal");
     EXPECT_EQ(j["run"]["end_message"], "ended by SIGTERM");
     EXPECT_EQ(j["run"]["exit_status"], 143);
+}
+
+// The machine's message of a fault names it already; the report says it once.
+TEST(TesterReport, AFaultsMessageIsTheMachinesOwn)
+{
+    const std::optional<ReportedEnd> end =
+        ProgramReportedEnd({EndKind::Fault, -1, "platform fault: hlt with interrupts off"}, 126);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->kind, "fault");
+    EXPECT_EQ(end->message, "platform fault: hlt with interrupts off");
+    EXPECT_EQ(end->status, 126);
 }
 
 TEST(TesterReport, SummarySaysTheSameInLines)

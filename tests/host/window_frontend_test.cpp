@@ -41,7 +41,7 @@ TEST(WindowHelp, HasALineForEveryOptionTheDriveAndTheStatuses)
 {
     const std::string help = WindowHelp();
     for (const char* head : {"  --drive DIR ", "  --hold ", "  --grab ", "  --key-log FILE ", "  --trace FILE ",
-                             "  --machine KEY=VALUE,... ", "  --help, -h ", "  --version "})
+                             "  --machine KEY=VALUE,... ", "  --log FILE ", "  --chatter-ms N ", "  --help, -h ", "  --version "})
         EXPECT_NE(help.find(std::string("\n") + head), std::string::npos) << head;
     for (const char* part : {"Keyzone.pcx", "../share/keyzone", "\n  0 ", "\n  125 ", "\n  126 ", "\n  127 ",
                              "\n  128+N ", "man keyzone"})
@@ -61,18 +61,36 @@ const HoldCase HoldCases[] = {
     {"RunTimeErrorOnText", EndKind::RunTimeError, 100, 3, true},
     {"FaultOnText", EndKind::Fault, 0, 3, true},
     {"NormalEndAfterEscape", EndKind::Exit, 0, 3, false},
-    {"RunTimeErrorOnThePicture", EndKind::RunTimeError, 161, 0x13, false},
+    {"RunTimeErrorOnThePicture", EndKind::RunTimeError, 161, 0x13, true},
+    {"FaultOnThePicture", EndKind::Fault, 0, 0x13, true},
     {"ExitInGraphics", EndKind::Exit, 1, 0x13, false},
     {"WindowClosed", EndKind::Stopped, 0, 3, false},
 };
 class HoldTest : public testing::TestWithParam<HoldCase> {};
 
-TEST_P(HoldTest, KeepsOnlyAReportOnTheTextScreen)
+// A text screen is held as the program left it; in graphics mode, where the program printed
+// nothing, the error's own line is held instead, on a text screen.
+TEST_P(HoldTest, KeepsAReportOrAnErrorsLine)
 {
     const HoldCase& c = GetParam();
     ScreenState screen;
     screen.mode = c.mode;
-    EXPECT_EQ(HoldsFinalScreen(ProgramEnd{c.kind, c.code, {}}, screen), c.holds);
+    screen.shown.assign(c.mode == 0x13 ? Mode13Bytes : TextCellBytes, 0x41);
+    const std::string message = "Runtime error 100: read past the end of the file";
+    const std::optional<ScreenState> held = HeldScreen(ProgramEnd{c.kind, c.code, message}, screen);
+    ASSERT_EQ(held.has_value(), c.holds);
+    if (!held) return;
+    if (c.mode != 0x13) {
+        EXPECT_EQ(*held, screen);
+        return;
+    }
+    ASSERT_FALSE(held->Graphics());
+    ASSERT_EQ(held->shown.size(), std::size_t(TextCellBytes));
+    std::string row1;
+    for (int column = 0; column < TextColumns; ++column) row1 += char(held->shown[(TextColumns + column) * 2]);
+    EXPECT_EQ(row1.substr(0, message.size()), message);
+    EXPECT_EQ(held->shown[1], 0x07) << "light grey on black, as DOS prints";
+    EXPECT_EQ(held->shown[0], 0) << "row 0 is blank";
 }
 
 INSTANTIATE_TEST_SUITE_P(Hold, HoldTest, testing::ValuesIn(HoldCases),

@@ -18,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "common"))
@@ -343,17 +344,45 @@ def case_endings(run):
         run.page.close()
 
 
+# Machine profiles in the address that the page refuses as keyzone-sim refuses them in
+# --machine, quoted alike: the address's value, and keyzone-sim's argument for it, or where
+# a command line cannot hold it the message's words. The page is opened from disk, where no
+# server bounds the address's length.
+BAD_PROFILES = [
+    ("vbe=9", "vbe=9"),
+    ("colour=blue", "colour=blue"),
+    ("vbe=1.1%0Aheap=0", "vbe=1.1\nheap=0"),                # a newline is a character of its value
+    ("vbe=%1B]0;t%07", "vbe=\x1b]0;t\x07"),                 # a terminal's escape, shown escaped
+    ("vbe=%E2%80%AE2.0%EF%BB%BF", "vbe=\u202e2.0\ufeff"),   # invisible characters, shown by number
+    ("vbe=" + "9" * 5000, "vbe=" + "9" * 5000),             # quoted short
+    ("modes=" + "1" * 70000, "modes=" + "1" * 70000),       # past the parser's bound
+    ("vbe=2.0%00", None, "bad value '2.0\\x00' for vbe"),   # a NUL cuts nothing off
+    ("", None, "machine= needs a value"),
+    # A value of 1.4 million characters would not fit on the module's stack: the page
+    # refuses it before it reaches the module.
+    ("vbe=" + "9" * 1400000, None, "machine profile: longer than 65536 characters"),
+]
+
+
 def case_bad_profile(run):
-    """A bad machine profile in the address is named on the page and nothing runs."""
-    for profile in ("vbe=9", "colour=blue"):
-        run.open("?machine=" + profile)
-        _, sim = run.sim(0, machine=profile)
-        why = sim.stderr.strip().split(": ", 1)[-1]
-        status = run.status()
-        run.expect(sim.returncode == 125 and why, "keyzone-sim took %s" % profile)
-        run.expect(why in run.text("state"), "%s: the page says %r, not %r" % (profile, run.text("state"), why))
-        run.expect(status["presents"] == 0 and not status["running"], "%s: something ran: %s" % (profile, status))
-        run.expect(run.page.evaluate("document.getElementById('run-again').hidden"), "%s: Run again is offered" % profile)
+    """A bad machine profile in the address is named on the page, quoted as keyzone-sim
+    quotes it, and nothing runs."""
+    index = "file://" + os.path.join(os.path.abspath(run.args.page), "index.html")
+    for value, sim_argument, *words in BAD_PROFILES:
+        what = value[:30]
+        if sim_argument is not None:
+            _, sim = run.sim(0, machine=sim_argument)
+            why = sim.stderr.strip().split(": ", 1)[-1]
+            run.expect(sim.returncode == 125 and why, "keyzone-sim took %r" % sim_argument[:30])
+        else:
+            why = words[0]
+        run.open(url=index + "?machine=" + value)
+        status, state = run.status(), run.text("state")
+        run.expect(why in state, "%s: the page says %r, not %r" % (what, state[:300], why))
+        run.expect(not any(unicodedata.category(c) == "Cf" for c in state), "%s: %r" % (what, state[:300]))
+        run.expect(status["presents"] == 0 and not status["running"] and status["failed"] is None,
+                   "%s: something ran: %s" % (what, {k: status[k] for k in ("presents", "running", "failed")}))
+        run.expect(run.page.evaluate("document.getElementById('run-again').hidden"), "%s: Run again is offered" % what)
         run.page.close()
 
 
@@ -363,7 +392,8 @@ def case_own_pictures(run):
     true_colour = os.path.join(run.tmp, "gradient.pcx")
     with open(true_colour, "wb") as f:
         f.write(pictures.pcx(200, 120, 3, lambda x, y: (x, (2 * y) & 0xFF, (x ^ y) & 0xFF)))
-    paletted = os.path.join(run.tmp, "stripes.pcx")
+    # The name holds a character that turns text around: the page shows it by number.
+    paletted = os.path.join(run.tmp, "stripes\u202e.pcx")
     palette = [(i, 255 - i, (i * 7) & 0xFF) for i in range(256)]
     with open(paletted, "wb") as f:
         f.write(pictures.pcx(320, 200, 1, lambda x, y: (x // 4 + y) & 0xFF, palette))
@@ -379,6 +409,8 @@ def case_own_pictures(run):
     chooser = run.page.send("DOM.querySelector", {"nodeId": document, "selector": "#picture"})["nodeId"]
     run.page.send("DOM.setFileInputFiles", {"nodeId": chooser, "files": [paletted]})
     run.page.wait_for("window.keyzone.runs === 3 && window.keyzone.firstFrame !== null", 10, "the picked picture's run")
+    state = run.text("state")
+    run.expect("stripes\\u{202e}.pcx" in state and "\u202e" not in state, "the page names the picture %r" % state)
     want, _ = run.sim(run.status()["firstFrame"], picture=paletted)
     run.same_picture(run.first_picture(2), want, "the picked 8-bit picture")
 
