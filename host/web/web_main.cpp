@@ -110,7 +110,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int keyzone_run(const char* profiles, int chatte
     const std::string text = ProgramEnded(end) && !last.Graphics() ? TextScreenForTerminal(last.shown, false) : "";
     const int status = ExitStatusOf(end, 0);
     const ReportedEnd reported = ReportedEndOf(end, status, host);
-    PageEnded(reported.kind.c_str(), end.code, end.message, text);
+    PageEnded(reported.kind.c_str(), status, end.message, text);
     PageRunOutputs(finalState, RecordingPath);
     const uint64_t lengthNs = host.RunNs();
     PageTesterReport(host.Report().Json(lengthNs, reported, "  \"events\": " + host.LogJson()),

@@ -27,7 +27,8 @@ void PageReplaying(const std::vector<std::string>& warnings);
 void PageStarting(uint8_t biosFlags);
 // How the program ended: the end's kind ("exit", "run-time-error", "fault", "stopped" when
 // the page stopped it for another run, "replay-end" when a replay reached its recording's
-// end), its code, its message line, and the text screen it left (empty in mode 13h).
+// end), its exit status as keyzone gives it, its message line, and the text screen it left
+// (empty in mode 13h).
 void PageEnded(const char* kind, int code, const std::string& message, const std::string& textScreen);
 // What the run leaves to download: its final state as keyzone-sim's --final-state writes
 // it, and the file of the module's file system that holds its recording.
