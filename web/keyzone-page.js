@@ -252,16 +252,33 @@
     e.currentTarget.blur();
   });
 
+  // Where the clipboard's own interface is not offered (a page from file://), a selection of
+  // a field of the page's own is copied.
+  function copyBySelection(all) {
+    const area = document.createElement("textarea");
+    area.value = all;
+    area.setAttribute("readonly", "");
+    area.style.position = "fixed";
+    area.style.opacity = "0";
+    document.body.appendChild(area);
+    area.select();
+    const copied = document.execCommand("copy");
+    area.remove();
+    return copied;
+  }
+
   // Every line of the run, the ones no longer on screen too.
   $("copy-log").addEventListener("click", async (e) => {
     e.currentTarget.blur();
     const all = logLines.map((line) => line + "\n").join("");
+    let copied = false;
     try {
       await navigator.clipboard.writeText(all);
-      copySaid = ["copied", [logLines.length]];
+      copied = true;
     } catch (err) {
-      copySaid = ["copyFailed"];
+      copied = copyBySelection(all);
     }
+    copySaid = copied ? ["copied", [logLines.length]] : ["copyFailed"];
     copyState.textContent = text(...copySaid);
   });
 

@@ -41,16 +41,19 @@ uint64_t WebHost::RunNs() { return RealNs(); }
 
 uint64_t WebHost::EventNs(double timeMs) const { return originMs_ < 0 ? 0 : MsToNs(timeMs - originMs_); }
 
-uint64_t WebHost::NowNs()
-{
-    if (stopped_) return lastNow_;
-    lastNow_ = originMs_ < 0 ? 0 : clock_.Now(RealNs());
-    return lastNow_;
-}
+uint64_t WebHost::NowNs() { return lastNow_; }
 
 void WebHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
 {
     if (originMs_ < 0) originMs_ = page_.NowMs();
+    Wait(deadlineNs, machine);
+    // The clock moves to real time only here, at the end of a wait: whatever the program did
+    // since its last wait took no time, as under keyzone-sim's clock.
+    lastNow_ = clock_.Now(RealNs());
+}
+
+void WebHost::Wait(uint64_t deadlineNs, Machine& machine)
+{
     bool waited = false;
     for (;;) {
         if (TakeEvents(machine)) {
@@ -177,7 +180,6 @@ void WebHost::KeyByteTaken(uint8_t b, Machine&) { watch_.KeyByteTaken(b); }
 
 void WebHost::Finish(Machine& machine)
 {
-    stopped_ = true;
     if (gate_.Due(machine)) Present(machine.Frame());
     ShowKeys();
 }

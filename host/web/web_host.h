@@ -30,9 +30,12 @@ public:
     WebHost(Page& page, TraceLog& trace, uint64_t chatterMs = DefaultChatterMs, Recorder* recorder = nullptr,
             ReplayFeed replay = {});
 
-    // Real time counts from the program's first wait, as in the window, so that start-up,
-    // which takes no time on a PC of its day, takes no frames and the frames are numbered
-    // as keyzone-sim numbers them.
+    // Real time from the program's first wait, as in the window, so that start-up takes no
+    // frames and the frames are numbered as keyzone-sim numbers them; but the clock moves
+    // only in the program's waits, as keyzone-sim's does. On the page the program's own
+    // work runs at the emulator's speed, not the PC's: counted, it would sometimes seem
+    // busy across a frame start (at the end of every run it is, for the exception that
+    // ends it), and a recording made here would not replay exactly.
     uint64_t NowNs() override;
     void WaitUntil(uint64_t deadlineNs, Machine& machine) override;
     // Several frame starts can pass at once after a long busy stretch: only the newest is
@@ -42,8 +45,8 @@ public:
     void BusyAcrossFrameStart(uint64_t frame, Machine& machine) override;
     void KeyByteTaken(uint8_t b, Machine& machine) override;
 
-    // The run is over: the clock stays where the program last read it, so the final state
-    // names the frame the program ended in; the screen as the program left it is presented.
+    // The run is over: the screen as the program left it is presented and the panel
+    // brought up to date.
     void Finish(Machine& machine);
     // The tester's report of the run so far, real time since the clock started, and every
     // key log entry as JSON, for the report the page offers.
@@ -56,6 +59,7 @@ public:
 private:
     uint64_t RealNs();
     uint64_t EventNs(double timeMs) const;  // a page event's time on the run's clock
+    void Wait(uint64_t deadlineNs, Machine& machine);
     uint64_t Oversleep(uint64_t realNs) const;
     bool TakeEvents(Machine& machine);  // true when the machine got input or a stop
     void KeyEvent(const PageEvent& e, Machine& machine);
@@ -77,8 +81,7 @@ private:
     bool keysStale_ = false;        // the panel does not show the last change yet
     uint64_t keysStaleSince_ = 0;   // the frame of that change
     double originMs_ = -1;          // the page's time of the program's first wait
-    bool stopped_ = false;
-    uint64_t lastNow_ = 0;      // what the machine last read from NowNs
+    uint64_t lastNow_ = 0;      // the clock at the end of the last wait
     uint64_t lastFrame_ = 0;    // the newest frame begun
     uint64_t lastInputNs_ = 0;  // real time of the last page event
     // What the canvas shows: presented only when the display changed value since, by the
