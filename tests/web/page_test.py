@@ -103,7 +103,7 @@ class Run:
             self.page.send("Emulation.setUserAgentOverride", {"userAgent": agent, "acceptLanguage": language})
         self.page.before_load(FIRST_PICTURES + UNLOCK_SPY)
         self.page.navigate(url or self.server.url("index.html" + query))
-        self.page.wait_for("window.keyzone && (window.keyzone.presents > 0 || window.keyzone.badAddress !== null "
+        self.page.wait_for("window.keyzone && (window.keyzone.presents > 0 || (window.keyzone.badAddress || null) !== null "
                            "|| window.keyzone.ended !== null)", 20, "the page's first frame")
         self.page.evaluate(COLOURS_AT)
         return self.page
