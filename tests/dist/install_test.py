@@ -120,14 +120,16 @@ class InstallTest(unittest.TestCase):
             for name in files:
                 if not name.endswith(".md"):
                     continue
-                text = open(os.path.join(folder, name), encoding="utf-8").read()
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
+                    text = f.read()
                 for target in re.findall(r"\]\(([^)#:]+)(?:#[^)]*)?\)", text):
                     with self.subTest(document=name, link=target):
                         self.assertTrue(os.path.exists(os.path.normpath(os.path.join(folder, target))),
                                         "%s links %s, which is not installed" % (name, target))
 
     def test_the_frontends_synopses_list_every_option(self):
-        text = open(self.path("share/doc/keyzone/docs/frontends.md"), encoding="utf-8").read()
+        with open(self.path("share/doc/keyzone/docs/frontends.md"), encoding="utf-8") as f:
+            text = f.read()
         for tool in ("keyzone",) if WINDOW else ():
             with self.subTest(tool=tool):
                 synopsis = re.search(r"^```\n(%s \[.*?)^```" % re.escape(tool), text, re.M | re.S)
