@@ -161,7 +161,7 @@ TEST(WebHost, FocusLossLetsGoOfEachKeyLoggedAndCounted)
     EXPECT_EQ(page.panels.back().mostHeld, 3u);
 }
 
-TEST(WebHost, TheClockStartsAtTheProgramsFirstWait)
+TEST(WebHost, TheClockStartsAtTheProgramsFirstWaitAndMovesOnlyInWaits)
 {
     ScriptedPage page({{PageEventKind::KeyDown, "KeyQ", 30}, {PageEventKind::KeyUp, "KeyQ", 300}});
     page.Advance(250);  // the program starting up
@@ -173,6 +173,12 @@ TEST(WebHost, TheClockStartsAtTheProgramsFirstWait)
     // The press came before the first wait: at time 0; the release 50 ms into the run.
     const std::vector<std::string> want = {"       0.0 ms  «A»  KeyQ  press  10  held 1",
                                            "      50.0 ms  «A»  KeyQ  release  90  held 0"};
+    // The program's own work between two waits takes no time; the next wait catches up.
+    const uint64_t now = host.NowNs();
+    page.Advance(500);
+    EXPECT_EQ(host.NowNs(), now);
+    host.WaitUntil(now + 1'000'000, machine);
+    EXPECT_GE(host.NowNs(), now + 500'000'000);
     host.Finish(machine);
     EXPECT_EQ(LinesOf(page.panels), want);
 }
