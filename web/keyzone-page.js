@@ -182,16 +182,21 @@
   const logLines = [];
 
   function showTested() {
-    testedLine.textContent = caps.size ? text("tested", [tested.size, caps.size]) : "";
+    const said = caps.size ? text("tested", [tested.size, caps.size]) : "";
+    if (testedLine.textContent !== said) testedLine.textContent = said;
     status.tested = tested.size;
   }
 
+  // Only the keys whose marks changed are touched: every change of the page costs the
+  // browser a style pass over what it touched.
+  const marked = new Map();  // scan index -> the marks it shows, as one string
   function showMap() {
     for (const [index, cap] of caps) {
-      cap.classList.toggle("tested", tested.has(index));
-      cap.classList.toggle("held", held.has(index));
-      cap.classList.toggle("chatter", chattered.has(index));
-      cap.classList.toggle("stuck", stuck.has(index));
+      const marks = `${tested.has(index) ? "tested " : ""}${held.has(index) ? "held " : ""}` +
+        `${chattered.has(index) ? "chatter " : ""}${stuck.has(index) ? "stuck" : ""}`;
+      if (marked.get(index) === marks) continue;
+      marked.set(index, marks);
+      cap.className = `cap ${marks}`.trim();
     }
     showTested();
   }
@@ -201,19 +206,34 @@
     keyMap.style.fontSize = `${Math.max(6, keyMap.clientWidth / 22.5 / 3.2)}px`;
   }
 
+  // A block of its own for each line, so that a new one is laid out alone.
   function appendLogLine(entry) {
-    const line = document.createElement("span");
+    const line = document.createElement("div");
     const e = entry.event;
     if (e.chatter) line.className = "chatter";
     else if (e.stuck) line.className = "stuck";
     else if (entry.index === null) line.className = "no-key";
-    line.textContent = entry.line + "\n";
+    line.textContent = entry.line;
     keyLog.appendChild(line);
+  }
+
+  // The log follows its newest line unless the reader scrolled back; it is scrolled once a
+  // frame, so that a new line costs no layout of its own.
+  let logFollows = true;
+  let logScroll = 0;
+  keyLog.addEventListener("scroll", () => {
+    logFollows = keyLog.scrollTop + keyLog.clientHeight >= keyLog.scrollHeight - 4;
+  }, { passive: true });
+  function followLog() {
+    if (logScroll) return;
+    logScroll = requestAnimationFrame(() => {
+      logScroll = 0;
+      if (logFollows) keyLog.scrollTop = keyLog.scrollHeight;
+    });
   }
 
   // What the host says beside the picture, brought up to date with it.
   function showPanel(update) {
-    const atEnd = keyLog.scrollTop + keyLog.clientHeight >= keyLog.scrollHeight - 4;
     for (const entry of update.entries) {
       status.log.push(entry);
       logLines.push(entry.line);
@@ -221,16 +241,17 @@
       if (entry.index !== null && entry.event.action === "press") tested.add(entry.index);
     }
     while (keyLog.childNodes.length > LogLinesShown) keyLog.removeChild(keyLog.firstChild);
-    if (atEnd) keyLog.scrollTop = keyLog.scrollHeight;
+    if (update.entries.length) followLog();
     held = new Set(update.held);
     chattered = new Set(update.chattered);
     stuck = new Set(update.stuck);
-    heldNow.textContent = update.held.length;
-    mostHeld.textContent = update.most_held;
+    if (heldNow.textContent !== String(update.held.length)) heldNow.textContent = update.held.length;
+    if (mostHeld.textContent !== String(update.most_held)) mostHeld.textContent = update.most_held;
     showMap();
   }
 
   function clearPanels() {
+    logFollows = true;
     logLines.length = 0;
     status.log = [];
     keyLog.textContent = "";

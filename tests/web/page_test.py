@@ -783,7 +783,7 @@ def case_event_log(run):
     run.dispatch([(t, "KeyW", 4 if t == "keydown" and i % 5 == 0 else 0) for i in range(600) for t in ("keydown", "keyup")])
     total = 3 + 2 * len(NO_PC_KEYS) + 1200
     run.page.wait_for("window.keyzone.log.length === %d" % total, 20, "every line")
-    shown = run.text("key-log").splitlines()
+    shown = run.value("document.getElementById('key-log').innerText").splitlines()
     run.expect(len(shown) >= 1000 and shown == run.log_lines()[-len(shown):],
                "%d lines on screen, not the last 1000 or more" % len(shown))
     run.page.evaluate("document.getElementById('copy-log').click()")
