@@ -6,6 +6,7 @@ FUZZ_BUILD    := build-fuzz
 PACKAGE_BUILD := build-package
 WEB_BUILD     := build-web
 DOS_BUILD     := build-dos
+WEB_SITE      := $(WEB_BUILD)/site
 WEB_PORT      ?= 8000
 JOBS       ?= $(shell nproc)
 
@@ -62,16 +63,18 @@ bench: deps fuzz-build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TESTING)
 	cmake --build $(BUILD) -j $(JOBS)
 	$(MAKE) web
-	FUZZ_BUILD=$(FUZZ_BUILD) sh tests/bench/run_all.sh $(BUILD) $(WEB_BUILD)
+	FUZZ_BUILD=$(FUZZ_BUILD) sh tests/bench/run_all.sh $(BUILD) $(WEB_SITE)
 
-# The web page, built with Debian's Emscripten from the same rooms, with the fonts and
-# Keyzone.pcx of the native build; its JavaScript optimizer finds its modules through
-# NODE_PATH. The CMake tree goes in $(WEB_BUILD)/cmake, the page's files beside it.
+# The web page, built with Debian's Emscripten from the same rooms, with the fonts,
+# Keyzone.pcx and the icon of the native build; its JavaScript optimizer finds its modules
+# through NODE_PATH. The CMake tree goes in $(WEB_BUILD)/cmake, the page's own files in
+# $(WEB_SITE), which is all that web-serve serves. The tree is configured again when this
+# file changes, so that one configured for another folder of the page follows.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-$(WEB_BUILD)/cmake/CMakeCache.txt: | deps
+$(WEB_BUILD)/cmake/CMakeCache.txt: Makefile | deps
 	$(EMSCRIPTEN_ENV) emcmake cmake -S web -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release \
-	    -DKEYZONE_NATIVE_BUILD=$(CURDIR)/$(BUILD) -DKEYZONE_PAGE_DIR=$(CURDIR)/$(WEB_BUILD) \
+	    -DKEYZONE_NATIVE_BUILD=$(CURDIR)/$(BUILD) -DKEYZONE_PAGE_DIR=$(CURDIR)/$(WEB_SITE) \
 	    -DKEYZONE_DOS_BUILD=$(CURDIR)/$(DOS_BUILD)
 
 # The page offers the DOS program for download, so the DOS build comes first.
@@ -80,7 +83,7 @@ web: dos $(WEB_BUILD)/cmake/CMakeCache.txt
 
 web-serve: web
 	@echo "Keyzone's page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_SITE) $(WEB_PORT)
 
 # KEYZONE.EXE and Keyzone.pcx in $(DOS_BUILD): the program's rooms for a real PC running
 # DOS, compiled by Debian's clang in 16-bit real mode and linked by GNU ld with our script;

@@ -1,8 +1,7 @@
 // host/common/recording.cpp: the recording's header and the checks before a replay.
 #include "host/common/recording.h"
 
-#include <zlib.h>
-
+#include <array>
 #include <cstdio>
 #include <fstream>
 
@@ -13,6 +12,25 @@ namespace {
 
 constexpr const char* PictureName = "Keyzone.pcx";
 
+// CRC-32 as zip and PNG compute it (reflected, polynomial EDB88320h), so that the page, which
+// has no zlib, names a picture as the window does.
+constexpr std::array<uint32_t, 256> CrcTable = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}();
+
+uint32_t Crc32(uint32_t crc, const char* bytes, std::size_t count)
+{
+    crc = ~crc;
+    for (std::size_t i = 0; i < count; ++i) crc = CrcTable[(crc ^ uint8_t(bytes[i])) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
 }  // namespace
 
 std::string PictureChecksum(const std::string& drive, const std::function<bool()>& stop)
@@ -21,14 +39,14 @@ std::string PictureChecksum(const std::string& drive, const std::function<bool()
     if (!path) return "none";
     std::ifstream in(*path, std::ios::binary);
     if (!in) return "none";
-    uLong crc = crc32(0, nullptr, 0);
+    uint32_t crc = 0;
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         if (stop && stop()) return UnknownPicture;
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer), uInt(in.gcount()));
+        crc = Crc32(crc, buffer, std::size_t(in.gcount()));
     }
     char text[16];
-    std::snprintf(text, sizeof text, "crc32:%08lX", crc);
+    std::snprintf(text, sizeof text, "crc32:%08X", unsigned(crc));
     return text;
 }
 

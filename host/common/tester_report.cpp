@@ -1,5 +1,5 @@
-// host/common/tester_report.cpp: the tester's report, counted event by event and written as
-// JSON or as a few lines for a terminal.
+// host/common/tester_report.cpp: the tester's report, counted event by event and written as JSON
+// or as a few lines for a terminal.
 #include "host/common/tester_report.h"
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include "support/keyboard_keys.h"
 
 namespace {
+
+constexpr uint64_t NsPerMs = 1'000'000;
 
 // Times come from the host's clock and are kept in order; a step back counts as no time.
 uint64_t Since(uint64_t from, uint64_t to) { return to > from ? to - from : 0; }
@@ -28,6 +30,13 @@ void AddTo(std::string& list, const char* separator, const std::string& item)
     if (!list.empty()) list += separator;
     list += item;
 }
+
+// A key's name in the summary: names such as "; ." and ", ?" hold the punctuation that
+// would otherwise join them, and no name holds a guillemet.
+std::string Named(const char* name) { return std::string("«") + name + "»"; }
+
+// "1 time", "2 times".
+std::string Counted(std::size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 double Median(std::vector<uint64_t> values)
 {
@@ -53,37 +62,54 @@ std::optional<ReportedEnd> ProgramReportedEnd(const ProgramEnd& end, int status)
     return std::nullopt;
 }
 
-bool TesterReport::Chattered(KeyFacts& key, uint64_t gapNs)
+void TesterReport::SetChatterMs(uint64_t ms)
 {
-    if (gapNs > chatterNs_) return false;
-    if (key.chatter == 0 || gapNs < key.shortestChatterNs) key.shortestChatterNs = gapNs;
-    ++key.chatter;
-    return true;
+    chatterMs_ = std::min(ms, MaxChatterMs);
+    chatterNs_ = chatterMs_ * NsPerMs;
 }
 
-KeyVerdict TesterReport::Key(uint64_t ns, uint8_t scanIndex, KeyAction action)
+bool TesterReport::Chattered(KeyFacts& key, uint64_t spanNs)
 {
-    KeyVerdict verdict;
-    verdict.heldNow = held_.size();
-    if (!KeyboardKeyOf(scanIndex)) return verdict;
+    if (spanNs <= MaxChatterMs * NsPerMs) key.shortSpans.push_back(spanNs);
+    return spanNs <= chatterNs_;
+}
+
+TesterReport::ChatterCount TesterReport::CountChatter(const KeyFacts& key) const
+{
+    ChatterCount c;
+    for (uint64_t span : key.shortSpans) {
+        if (span > chatterNs_) continue;
+        if (c.count == 0 || span < c.shortestNs) c.shortestNs = span;
+        ++c.count;
+    }
+    return c;
+}
+
+KeyJudgement TesterReport::Key(uint64_t ns, uint8_t scanIndex, KeyAction action)
+{
+    KeyJudgement judged;
+    if (!KeyboardKeyOf(scanIndex)) return judged;
     KeyFacts& key = keys_[scanIndex];
-    const bool stuck = key.held && Since(key.heldSince, ns) > StuckMs * 1'000'000;
     switch (action) {
     case KeyAction::Press:
         if (key.held) {
             key.longestHoldNs = std::max(key.longestHoldNs, Since(key.heldSince, ns));
-        } else if (key.released) {
-            verdict.chatter = Chattered(key, Since(key.lastRelease, ns));
+            heldOrder_.erase(std::remove(heldOrder_.begin(), heldOrder_.end(), scanIndex), heldOrder_.end());
+        } else if (key.released && Chattered(key, Since(key.lastRelease, ns))) {
+            judged.chatter = Chatter::PressedSoonAfterRelease;
+            judged.gapNs = Since(key.lastRelease, ns);
         }
         ++key.presses;
         key.held = true;
         key.heldSince = ns;
+        key.saidStuck = false;
         key.repeated = false;
         held_.insert(scanIndex);
+        heldOrder_.push_back(scanIndex);
         if (held_.size() > mostHeld_.size()) mostHeld_ = held_;
         break;
     case KeyAction::Repeat:
-        if (!key.held) return verdict;
+        if (!key.held) return judged;
         if (key.repeated) {
             repeatIntervals_.push_back(Since(key.lastRepeat, ns));
         } else {
@@ -91,24 +117,64 @@ KeyVerdict TesterReport::Key(uint64_t ns, uint8_t scanIndex, KeyAction action)
         }
         key.repeated = true;
         key.lastRepeat = ns;
-        verdict.stuck = stuck;
+        judged.heldNs = Since(key.heldSince, ns);
         break;
     case KeyAction::Release: {
-        if (!key.held) return verdict;
+        if (!key.held) return judged;
         const uint64_t hold = Since(key.heldSince, ns);
         key.longestHoldNs = std::max(key.longestHoldNs, hold);
-        verdict.chatter = Chattered(key, hold);
-        verdict.stuck = stuck;
+        if (Chattered(key, hold)) {
+            judged.chatter = Chatter::ReleasedSoonAfterPress;
+            judged.gapNs = hold;
+        }
+        judged.heldNs = hold;
         key.held = false;
         key.released = true;
         key.lastRelease = ns;
         held_.erase(scanIndex);
+        heldOrder_.erase(std::remove(heldOrder_.begin(), heldOrder_.end(), scanIndex), heldOrder_.end());
         break;
     }
     }
-    verdict.counted = true;
-    verdict.heldNow = held_.size();
-    return verdict;
+    judged.counted = true;
+    judged.stuck = action != KeyAction::Press && judged.heldNs > StuckAfterMs * NsPerMs;
+    return judged;
+}
+
+std::vector<uint8_t> TesterReport::Chattered() const
+{
+    std::vector<uint8_t> keys;
+    for (const KeyboardKey& k : KeyboardKeys()) {
+        const auto found = keys_.find(k.scanIndex);
+        if (found != keys_.end() && CountChatter(found->second).count > 0) keys.push_back(k.scanIndex);
+    }
+    return keys;
+}
+
+std::vector<uint8_t> TesterReport::Stuck(uint64_t ns) const
+{
+    std::vector<uint8_t> keys;
+    for (uint8_t index : heldOrder_)
+        if (HeldFor(index, ns) > StuckAfterMs * NsPerMs) keys.push_back(index);
+    return keys;
+}
+
+std::vector<uint8_t> TesterReport::NewlyStuck(uint64_t ns)
+{
+    std::vector<uint8_t> keys;
+    for (uint8_t index : Stuck(ns)) {
+        KeyFacts& key = keys_.at(index);
+        if (key.saidStuck) continue;
+        key.saidStuck = true;
+        keys.push_back(index);
+    }
+    return keys;
+}
+
+uint64_t TesterReport::HeldFor(uint8_t scanIndex, uint64_t ns) const
+{
+    const auto found = keys_.find(scanIndex);
+    return found != keys_.end() && found->second.held ? Since(found->second.heldSince, ns) : 0;
 }
 
 uint64_t TesterReport::LongestHold(const KeyFacts& key, uint64_t lengthNs)
@@ -116,7 +182,7 @@ uint64_t TesterReport::LongestHold(const KeyFacts& key, uint64_t lengthNs)
     return key.held ? std::max(key.longestHoldNs, Since(key.heldSince, lengthNs)) : key.longestHoldNs;
 }
 
-std::string TesterReport::Json(uint64_t lengthNs, const ReportedEnd& end) const
+std::string TesterReport::Json(uint64_t lengthNs, const ReportedEnd& end, const std::string& extraFields) const
 {
     const KeyFacts none;
     std::string keys, never, chatter;
@@ -128,9 +194,10 @@ std::string TesterReport::Json(uint64_t lengthNs, const ReportedEnd& end) const
         AddTo(keys, ",\n", entry + ", \"presses\": " + std::to_string(f.presses) +
                                ", \"longest_hold_ms\": " + Ms(LongestHold(f, lengthNs)) + "}");
         if (f.presses == 0) AddTo(never, ", ", name);
-        if (f.chatter > 0)
-            AddTo(chatter, ",\n", entry + ", \"count\": " + std::to_string(f.chatter) +
-                                      ", \"shortest_gap_ms\": " + Ms(f.shortestChatterNs) + "}");
+        const ChatterCount c = CountChatter(f);
+        if (c.count > 0)
+            AddTo(chatter, ",\n", entry + ", \"count\": " + std::to_string(c.count) +
+                                      ", \"shortest_gap_ms\": " + Ms(c.shortestNs) + "}");
     }
     std::string mostHeld;
     for (const KeyboardKey& k : KeyboardKeys())
@@ -152,41 +219,47 @@ std::string TesterReport::Json(uint64_t lengthNs, const ReportedEnd& end) const
     j += "  \"never_pressed\": [" + never + "],\n";
     j += "  \"most_held\": {\"count\": " + std::to_string(mostHeld_.size()) + ", \"keys\": [" + mostHeld + "]},\n";
     j += "  \"chatter\": [" + (chatter.empty() ? std::string() : "\n" + chatter + "\n  ") + "],\n";
-    j += "  \"typematic\": " + typematic + "\n";
-    return j + "}\n";
+    j += "  \"typematic\": " + typematic;
+    if (!extraFields.empty()) j += ",\n" + extraFields;
+    return j + "\n}\n";
 }
 
 std::string TesterReport::Summary(uint64_t lengthNs, const ReportedEnd& end) const
 {
     std::string never, chatter, mostHeld;
-    unsigned pressed = 0;
+    std::size_t pressed = 0, neverCount = 0;
     for (const KeyboardKey& k : KeyboardKeys()) {
         const auto found = keys_.find(k.scanIndex);
         if (found == keys_.end() || found->second.presses == 0) {
-            AddTo(never, ", ", k.name);
+            AddTo(never, ", ", Named(k.name));
+            ++neverCount;
             continue;
         }
         ++pressed;
-        const KeyFacts& f = found->second;
-        if (f.chatter > 0)
-            chatter += std::string("\n  ") + k.name + ": " + std::to_string(f.chatter) + " time" + (f.chatter > 1 ? "s" : "") +
-                       ", the shortest gap " + Ms(f.shortestChatterNs) + " ms";
-        if (mostHeld_.count(k.scanIndex)) AddTo(mostHeld, ", ", k.name);
+        const ChatterCount c = CountChatter(found->second);
+        if (c.count > 0)
+            chatter += "\n  " + Named(k.name) + ": " + Counted(c.count, "time", "times") + ", the shortest gap " +
+                       Ms(c.shortestNs) + " ms";
+        if (mostHeld_.count(k.scanIndex)) AddTo(mostHeld, ", ", Named(k.name));
     }
+    const std::size_t all = KeyboardKeys().size();
     std::string s = "Keyzone's report on the keyboard\n";
-    s += "Run: " + Fixed(double(lengthNs) / 1e9, 1) + " s, " + end.message + "; " + std::to_string(bytesSent_) +
-         " bytes sent, " + std::to_string(overrunBytes_) + " overrun bytes delivered, \"TAMPON PLEIN\" shown " +
-         std::to_string(overrunShown_) + " time" + (overrunShown_ == 1 ? "" : "s") + "\n";
-    s += "Keys pressed: " + std::to_string(pressed) + " of " + std::to_string(KeyboardKeys().size()) + "\n";
-    s += "Never pressed: " + (never.empty() ? std::string("none") : never) + "\n";
-    s += "Most held at once: " + std::to_string(mostHeld_.size()) + (mostHeld.empty() ? "" : " (" + mostHeld + ")") + "\n";
+    s += "Run: " + Fixed(double(lengthNs) / 1e9, 1) + " s, " + end.message + "; " + Counted(bytesSent_, "byte", "bytes") +
+         " sent, " + Counted(overrunBytes_, "overrun byte", "overrun bytes") + " delivered, \"TAMPON PLEIN\" shown " +
+         Counted(overrunShown_, "time", "times") + "\n";
+    // A run without a key has nothing more to say than that.
+    if (pressed == 0) return s + "Keys pressed: none of " + std::to_string(all) + "\n";
+    s += "Keys pressed: " + std::to_string(pressed) + " of " + std::to_string(all) + "\n";
+    s += "Never pressed" + (neverCount == 0 ? std::string(": none") : " (" + std::to_string(neverCount) + "): " + never) + "\n";
+    s += "Most held at once: " + Counted(mostHeld_.size(), "key", "keys") + " (" + mostHeld + ")\n";
     s += "Chatter (within " + std::to_string(chatterMs_) + " ms):" + (chatter.empty() ? std::string(" none") : chatter) + "\n";
     if (repeatDelays_.empty()) {
         s += "Typematic: no repeats\n";
     } else {
+        const std::size_t repeats = repeatDelays_.size() + repeatIntervals_.size();
         s += "Typematic: delay " + Fixed(Median(repeatDelays_) / 1e6, 0) + " ms";
         if (!repeatIntervals_.empty()) s += ", rate " + Fixed(RatePerSecond(repeatIntervals_), 1) + " a second";
-        s += " (medians of " + std::to_string(repeatDelays_.size() + repeatIntervals_.size()) + " repeats)\n";
+        s += repeats == 1 ? " (1 repeat)\n" : " (medians of " + std::to_string(repeats) + " repeats)\n";
     }
     return s;
 }

@@ -37,13 +37,13 @@ std::vector<uint8_t> DomKeyboard::Up(const KeyPosition& key)
     return bytes;
 }
 
-std::vector<std::vector<uint8_t>> DomKeyboard::ReleaseAll()
+std::vector<DomKeyboard::Release> DomKeyboard::ReleaseAll()
 {
-    std::vector<std::vector<uint8_t>> events;
+    std::vector<Release> events;
     while (!held_.empty()) {
-        std::vector<uint8_t> bytes = KeyPositionBytes(*held_.back(), KeyAction::Release, Modifiers());
+        const KeyPosition* key = held_.back();
+        events.push_back({key, KeyPositionBytes(*key, KeyAction::Release, Modifiers())});
         held_.pop_back();
-        if (!bytes.empty()) events.push_back(std::move(bytes));
     }
     return events;
 }

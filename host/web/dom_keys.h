@@ -17,7 +17,12 @@ public:
     std::vector<uint8_t> Up(const KeyPosition& key);
     // The breaks of every key held, one event each, the last pressed first, so that a key
     // whose bytes hang on the modifiers is let go under the modifiers it was pressed with.
-    std::vector<std::vector<uint8_t>> ReleaseAll();
+    // A key whose release sends nothing (Pause) is there too, with no bytes.
+    struct Release {
+        const KeyPosition* key;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Release> ReleaseAll();
 
     std::size_t Held() const { return held_.size(); }
     // The keys held, in the order they went down.

@@ -1,20 +1,22 @@
 // host/web/page.h: what the web host asks of its page: time, a sleep that the page's events
-// cut short, the events themselves, the canvas, and the key bytes beside it. The browser's
-// page is web_page.h's; a test brings a page of its own, so that the host runs natively.
-// The page keeps events in a queue of its own while the program sleeps, and the host takes
+// cut short, the events themselves, the canvas, and the panel beside it. The browser's page
+// is web_page.h's; a test brings a page of its own, so that the host runs natively. The
+// page keeps events in a queue of its own while the program sleeps, and the host takes
 // them from there once it runs again: nothing calls into the program while it is suspended.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "host/web/canvas_picture.h"
+#include "host/web/key_panel.h"
 
-enum class PageEventKind { None, KeyDown, KeyRepeat, KeyUp, FocusLost, Stop };
+// Numbered alike in the page's script.
+enum class PageEventKind { None, KeyDown, KeyRepeat, KeyUp, FocusLost, Stop, ChatterMs };
 struct PageEvent {
     PageEventKind kind = PageEventKind::None;
     std::string code;   // KeyboardEvent.code of a key event
     double timeMs = 0;  // when the page's handler took it
+    uint64_t value = 0; // ChatterMs: the threshold the page's field now holds
 };
 
 class Page {
@@ -29,6 +31,6 @@ public:
     // Draws the changed part of width x height RGBA pixels on the canvas, all of them when
     // the canvas had another size.
     virtual void ShowPicture(const uint8_t* rgba, int width, int height, const DirtyRect& changed, uint64_t frame) = 0;
-    // The key bytes beside the picture, one event a line, and the held keys' counts.
-    virtual void ShowKeys(const std::string& lines, std::size_t heldNow, std::size_t mostHeld) = 0;
+    // The key log's new lines and the map's keys.
+    virtual void ShowKeys(const KeyPanel& panel) = 0;
 };

@@ -9,36 +9,50 @@
 
 namespace {
 
-// Lines of key bytes kept beside the picture: enough to read a key's whole story.
-constexpr std::size_t PanelLines = 12;
 constexpr double NsPerMs = 1e6;
 constexpr uint64_t IdleAfterNs = NsPerSecond;
 constexpr uint64_t KeysPanelLagFrames = 4;
 
 uint64_t MsToNs(double ms) { return ms <= 0 ? 0 : uint64_t(ms * NsPerMs); }
 
+KeyAction ActionOf(PageEventKind kind)
+{
+    return kind == PageEventKind::KeyUp ? KeyAction::Release : kind == PageEventKind::KeyRepeat ? KeyAction::Repeat : KeyAction::Press;
+}
+
 }  // namespace
 
-WebHost::WebHost(Page& page, TraceLog& trace) : page_(page), trace_(trace), tally_(PanelLines) {}
+WebHost::WebHost(Page& page, TraceLog& trace, uint64_t chatterMs, Recorder* recorder, ReplayFeed replay)
+    : page_(page),
+      trace_(trace),
+      report_(chatterMs),
+      replay_(std::move(replay)),
+      watch_(recorder && recorder->IsOpen() ? recorder : nullptr, nullptr, &report_, this)
+{
+}
 
 uint64_t WebHost::RealNs()
 {
-    const double now = page_.NowMs();
-    if (originMs_ < 0) originMs_ = now;
-    return MsToNs(now - originMs_);
+    if (originMs_ < 0) return 0;
+    return MsToNs(page_.NowMs() - originMs_);
 }
 
 uint64_t WebHost::RunNs() { return RealNs(); }
 
 uint64_t WebHost::EventNs(double timeMs) const { return originMs_ < 0 ? 0 : MsToNs(timeMs - originMs_); }
 
-uint64_t WebHost::NowNs()
-{
-    lastNow_ = clock_.Now(RealNs());
-    return lastNow_;
-}
+uint64_t WebHost::NowNs() { return lastNow_; }
 
 void WebHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
+{
+    if (originMs_ < 0) originMs_ = page_.NowMs();
+    Wait(deadlineNs, machine);
+    // The clock moves to real time only here, at the end of a wait: whatever the program did
+    // since its last wait took no time, as under keyzone-sim's clock.
+    lastNow_ = clock_.Now(RealNs());
+}
+
+void WebHost::Wait(uint64_t deadlineNs, Machine& machine)
 {
     bool waited = false;
     for (;;) {
@@ -76,18 +90,20 @@ bool WebHost::TakeEvents(Machine& machine)
         case PageEventKind::KeyDown:
         case PageEventKind::KeyRepeat:
         case PageEventKind::KeyUp:
-            // A key a PC keyboard does not have is input all the same: the wait ends.
-            if (const KeyPosition* key = KeyPositionOfCode(e.code)) KeyEvent(*key, e, machine);
+            // While a recording plays, the keys it holds are the program's, not the page's.
+            if (!replay_.Playing()) KeyEvent(e, machine);
             break;
-        case PageEventKind::FocusLost: {
-            // The keys held go last pressed first, as ReleaseAll lets them go.
-            std::vector<const KeyPosition*> held = keyboard_.HeldKeys();
-            for (const std::vector<uint8_t>& bytes : keyboard_.ReleaseAll()) SendBytes(bytes, KeyAction::Release, e.timeMs, machine);
-            for (auto key = held.rbegin(); key != held.rend(); ++key)
-                watch_.KeyEvent(EventNs(e.timeMs), *key, (*key)->code ? (*key)->code : "", KeyAction::Release, {});
+        case PageEventKind::FocusLost:
+            // The keys held go last pressed first, each under the modifiers still held.
+            for (const DomKeyboard::Release& r : keyboard_.ReleaseAll())
+                SendBytes(r.key, r.key->code ? r.key->code : "", r.bytes, KeyAction::Release, e.timeMs, machine);
             break;
-        }
         case PageEventKind::Stop: machine.RequestStop(); break;
+        case PageEventKind::ChatterMs:
+            report_.SetChatterMs(e.value);
+            if (!keysStale_) keysStaleSince_ = lastFrame_;
+            keysStale_ = true;
+            break;
         case PageEventKind::None: break;
         }
         input = true;
@@ -96,33 +112,45 @@ bool WebHost::TakeEvents(Machine& machine)
     return input;
 }
 
-void WebHost::KeyEvent(const KeyPosition& key, const PageEvent& e, Machine& machine)
+void WebHost::KeyEvent(const PageEvent& e, Machine& machine)
 {
-    const KeyAction action = e.kind == PageEventKind::KeyUp       ? KeyAction::Release
-                             : e.kind == PageEventKind::KeyRepeat ? KeyAction::Repeat
-                                                                  : KeyAction::Press;
-    const std::vector<uint8_t> bytes =
-        action == KeyAction::Release ? keyboard_.Up(key) : keyboard_.Down(key, action == KeyAction::Repeat);
-    watch_.KeyEvent(EventNs(e.timeMs), &key, e.code, action, bytes);
-    SendBytes(bytes, action, e.timeMs, machine);
+    const KeyAction action = ActionOf(e.kind);
+    // A key a PC keyboard does not have is logged all the same, and sends nothing.
+    const KeyPosition* key = KeyPositionOfCode(e.code);
+    std::vector<uint8_t> bytes;
+    if (key) bytes = action == KeyAction::Release ? keyboard_.Up(*key) : keyboard_.Down(*key, action == KeyAction::Repeat);
+    SendBytes(key, e.code, bytes, action, e.timeMs, machine);
 }
 
-void WebHost::SendBytes(const std::vector<uint8_t>& bytes, KeyAction action, double timeMs, Machine& machine)
+void WebHost::SendBytes(const KeyPosition* key, const std::string& code, const std::vector<uint8_t>& bytes, KeyAction action,
+                        double timeMs, Machine& machine)
 {
+    watch_.KeyEvent(EventNs(timeMs), key, code, action, bytes);
     if (bytes.empty()) return;
     // Stamped by the page's handler: latency counts from the page's side.
     if (trace_.IsOpen()) trace_.Key(MsToNs(timeMs), bytes, action);
     for (uint8_t b : bytes) machine.SendKeyByte(b);
-    tally_.Take(bytes);
-    if (!keysStale_) keysStaleSince_ = machine.Frame();
+}
+
+void WebHost::Logged(const KeyLogEntry& entry)
+{
+    panel_.entries.push_back(entry);
+    if (!logJson_.empty()) logJson_ += ",\n";
+    logJson_ += "    " + KeyLogJson(entry);
+    if (!keysStale_) keysStaleSince_ = lastFrame_;
     keysStale_ = true;
 }
 
+std::string WebHost::LogJson() const { return logJson_.empty() ? "[]" : "[\n" + logJson_ + "\n  ]"; }
+
 void WebHost::ShowKeys()
 {
-    std::string lines;
-    for (const std::string& line : tally_.Lines()) lines += line + "\n";
-    page_.ShowKeys(lines, tally_.HeldNow(), tally_.MostHeld());
+    panel_.held = report_.Held();
+    panel_.chattered = report_.Chattered();
+    panel_.stuck = report_.Stuck(FrameStartNs(lastFrame_));
+    panel_.mostHeld = report_.MostHeld();
+    page_.ShowKeys(panel_);
+    panel_.entries.clear();
     keysStale_ = false;
 }
 
@@ -131,19 +159,29 @@ void WebHost::ShowKeys()
 // brought up to date alone only when none comes.
 void WebHost::FrameStarted(uint64_t frame, Machine& machine)
 {
+    lastFrame_ = frame;
     watch_.FrameStarted(frame, machine);
+    replay_.FrameStarted(frame, machine);
     if (FrameStartNs(frame + 1) <= lastNow_) return;
     const bool present = gate_.Due(machine);
     if (present) Present(frame);
     if (keysStale_ && (present || frame >= keysStaleSince_ + KeysPanelLagFrames)) ShowKeys();
 }
 
+void WebHost::WaitStarted(uint64_t frame, uint32_t wait, bool inRetrace, Machine& machine)
+{
+    watch_.WaitStarted(frame, wait, inRetrace);
+    replay_.WaitStarted(frame, wait, machine);
+}
+
+void WebHost::BusyAcrossFrameStart(uint64_t frame, Machine&) { watch_.BusyAcrossFrameStart(frame); }
+
 void WebHost::KeyByteTaken(uint8_t b, Machine&) { watch_.KeyByteTaken(b); }
 
-void WebHost::PresentLast(Machine& machine)
+void WebHost::Finish(Machine& machine)
 {
     if (gate_.Due(machine)) Present(machine.Frame());
-    if (keysStale_) ShowKeys();
+    ShowKeys();
 }
 
 void WebHost::Present(uint64_t frame)

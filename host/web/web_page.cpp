@@ -11,11 +11,12 @@ EM_JS(double, keyzone_js_now, (), { return performance.now(); });
 
 EM_ASYNC_JS(void, keyzone_js_sleep, (double ms), { await Module.page.sleep(ms); });
 
-EM_JS(int, keyzone_js_next_event, (char* code, int size, double* timeMs), {
+EM_JS(int, keyzone_js_next_event, (char* code, int size, double* timeMs, double* value), {
     const e = Module.page.takeEvent();
     if (!e) return 0;
     stringToUTF8(e.code || "", code, size);
     HEAPF64[timeMs >> 3] = e.time;
+    HEAPF64[value >> 3] = e.value || 0;
     return e.kind;
 });
 
@@ -24,9 +25,7 @@ EM_JS(void, keyzone_js_show_picture, (const uint8_t* rgba, int width, int height
     Module.page.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, [x, y, w, h], frame);
 });
 
-EM_JS(void, keyzone_js_show_keys, (const char* lines, int heldNow, int mostHeld), {
-    Module.page.showKeys(UTF8ToString(lines), heldNow, mostHeld);
-});
+EM_JS(void, keyzone_js_show_keys, (const char* panel), { Module.page.showKeys(JSON.parse(UTF8ToString(panel))); });
 
 // Each value is read into the module's heap by length: a copy on the stack, as a string
 // argument of the call would be, overflows it for a long address.
@@ -37,6 +36,14 @@ EM_JS(int, keyzone_js_profile_bytes, (int i), { return lengthBytesUTF8(Module.pa
 EM_JS(void, keyzone_js_profile, (int i, char* text, int size), { stringToUTF8(Module.page.profiles[i], text, size); });
 
 EM_JS(void, keyzone_js_bad_profile, (const char* why), { Module.page.badProfile(UTF8ToString(why)); });
+
+EM_JS(void, keyzone_js_bad_recording, (const char* why), { Module.page.badRecording(UTF8ToString(why)); });
+
+EM_JS(void, keyzone_js_replaying, (const char* warnings), { Module.page.replaying(UTF8ToString(warnings)); });
+
+EM_JS(void, keyzone_js_run_outputs, (const char* finalState, const char* recordingPath), {
+    Module.page.runOutputs(UTF8ToString(finalState), UTF8ToString(recordingPath));
+});
 
 EM_JS(void, keyzone_js_starting, (int biosFlags), { Module.page.starting(biosFlags); });
 
@@ -69,13 +76,14 @@ void BrowserPage::Sleep(double ms) { keyzone_js_sleep(ms); }
 PageEvent BrowserPage::NextEvent()
 {
     char code[CodeBytes] = {};
-    double timeMs = 0;
-    const int kind = keyzone_js_next_event(code, CodeBytes, &timeMs);
+    double timeMs = 0, value = 0;
+    const int kind = keyzone_js_next_event(code, CodeBytes, &timeMs, &value);
     PageEvent e;
-    if (kind < int(PageEventKind::None) || kind > int(PageEventKind::Stop)) return e;
+    if (kind < int(PageEventKind::None) || kind > int(PageEventKind::ChatterMs)) return e;
     e.kind = PageEventKind(kind);
     e.code = code;
     e.timeMs = timeMs;
+    e.value = value > 0 ? uint64_t(value) : 0;
     return e;
 }
 
@@ -84,10 +92,7 @@ void BrowserPage::ShowPicture(const uint8_t* rgba, int width, int height, const 
     keyzone_js_show_picture(rgba, width, height, changed.x, changed.y, changed.w, changed.h, double(frame));
 }
 
-void BrowserPage::ShowKeys(const std::string& lines, std::size_t heldNow, std::size_t mostHeld)
-{
-    keyzone_js_show_keys(lines.c_str(), int(heldNow), int(mostHeld));
-}
+void BrowserPage::ShowKeys(const KeyPanel& panel) { keyzone_js_show_keys(KeyPanelJson(panel).c_str()); }
 
 std::vector<std::string> PageProfiles()
 {
@@ -104,6 +109,20 @@ std::vector<std::string> PageProfiles()
 }
 
 void PageBadProfile(const std::string& why) { keyzone_js_bad_profile(why.c_str()); }
+
+void PageBadRecording(const std::string& why) { keyzone_js_bad_recording(why.c_str()); }
+
+void PageReplaying(const std::vector<std::string>& warnings)
+{
+    std::string lines;
+    for (const std::string& warning : warnings) lines += warning + "\n";
+    keyzone_js_replaying(lines.c_str());
+}
+
+void PageRunOutputs(const std::string& finalState, const std::string& recordingPath)
+{
+    keyzone_js_run_outputs(finalState.c_str(), recordingPath.c_str());
+}
 
 void PageStarting(uint8_t biosFlags) { keyzone_js_starting(biosFlags); }
 

@@ -19,6 +19,7 @@
 #include "host/window/display_loss.h"
 #include "host/common/drive.h"
 #include "host/common/final_state_json.h"
+#include "host/common/key_event_log.h"
 #include "host/common/line_file.h"
 #include "host/window/hold.h"
 #include "host/window/key_log.h"
@@ -274,13 +275,24 @@ struct RunResult {
     std::vector<Status> snapshots;  // with --snapshot: one per request
 };
 
+// --log: each entry of the live key log as its line, as the page's log shows it.
+class KeyLogLines : public KeyLogSink {
+public:
+    explicit KeyLogLines(LineFile& file) : file_(file) {}
+    void Logged(const KeyLogEntry& entry) override { file_.WriteLine(KeyLogLine(entry)); }
+
+private:
+    LineFile& file_;
+};
+
 RunResult RunInWindow(Display& display, const X11Wait& x11, Setup& setup, const MachineProfile& profile,
                       const Program& program)
 {
     const WindowOptions& options = setup.options;
     SnapshotKeeper snapshots(options.snapshots);
+    KeyLogLines logLines(setup.keyEvents);
     RunWatch watch(setup.recorder.IsOpen() ? &setup.recorder : nullptr, options.snapshots.empty() ? nullptr : &snapshots,
-                   setup.report.get(), &setup.keyEvents);
+                   setup.report.get(), setup.keyEvents.IsOpen() ? &logLines : nullptr);
     Presenter presenter(display.renderer.get());
     SdlHost host(presenter, setup.keyLog, setup.trace, x11, watch);
     setup.liveHost = &host;

@@ -4,7 +4,7 @@
 # one that breaks fails the whole.
 set -u
 BUILD=${1:-build}
-WEB=${2:-build-web}
+WEB=${2:-build-web/site}
 HERE=$(dirname "$0")
 STATUS=0
 

@@ -3,8 +3,9 @@
 exactly the files an installation needs; a desktop entry and an AppStream file that the
 freedesktop and AppStream validators take, naming one id with the icons; icons of the sizes
 their folders say; manual pages that groff reads without a warning and that describe every
-option --help lists; and the installed keyzone-sim, which knows its version and finds the
-installed picture; with a DOS build, its KEYZONE.EXE and picture too.
+option --help lists; documents whose links all lead to installed files, with a synopsis of
+keyzone that lists every option; and the installed keyzone-sim, which knows its version
+and finds the installed picture; with a DOS build, its KEYZONE.EXE and picture too.
 
 Usage: install_test.py CMAKE BUILD_DIR VERSION APP_ID WINDOW(ON|OFF) [DOS_BUILD_DIR]
 """
@@ -39,6 +40,8 @@ def expected_files():
         "share/doc/keyzone/docs/design.md",
         "share/doc/keyzone/docs/frontends.md",
         "share/doc/keyzone/docs/machine.md",
+        "share/doc/keyzone/docs/keyboard-up.png",
+        "share/doc/keyzone/docs/keyboard-held.png",
     }
     if WINDOW:
         files |= {
@@ -122,6 +125,31 @@ class InstallTest(unittest.TestCase):
                 described = {m.replace("\\", "") for m in re.findall(r"^\.B[IR]? (\\-\\-[-\w\\]+)", page, re.M)}
                 for option in options:
                     self.assertIn(option, described, "%s is in --help, not in the page" % option)
+
+    def test_the_documents_links_lead_to_installed_files(self):
+        docs = self.path("share/doc/keyzone")
+        for folder, _, files in os.walk(docs):
+            for name in files:
+                if not name.endswith(".md"):
+                    continue
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
+                    text = f.read()
+                for target in re.findall(r"\]\(([^)#:]+)(?:#[^)]*)?\)", text):
+                    with self.subTest(document=name, link=target):
+                        self.assertTrue(os.path.exists(os.path.normpath(os.path.join(folder, target))),
+                                        "%s links %s, which is not installed" % (name, target))
+
+    def test_the_frontends_synopses_list_every_option(self):
+        with open(self.path("share/doc/keyzone/docs/frontends.md"), encoding="utf-8") as f:
+            text = f.read()
+        for tool in ("keyzone",) if WINDOW else ():
+            with self.subTest(tool=tool):
+                synopsis = re.search(r"^```\n(%s \[.*?)^```" % re.escape(tool), text, re.M | re.S)
+                self.assertTrue(synopsis, "no synopsis of %s" % tool)
+                listed = set(re.findall(r"(--[-\w]+)", synopsis.group(1)))
+                helped = subprocess.run([self.path("bin/" + tool), "--help"], stdout=subprocess.PIPE, check=True)
+                for option in re.findall(r"^  (?:-\w, )?(--[-\w]+)", helped.stdout.decode(), re.M):
+                    self.assertIn(option, listed, "%s is in --help, not in the synopsis" % option)
 
     def test_the_desktop_entry_validates_and_starts_keyzone_holding_its_reports(self):
         if not WINDOW:

@@ -53,8 +53,15 @@ def finish(app, timeout=30):
         return "running"
 
 
-LOG_LINE = re.compile(r'^ *(\d+\.\d) ms  (press  |repeat |release)  ("(?:[^"\\]|\\.)*"|no PC key)  scancode (\d+)  '
-                      r'([0-9A-F]{2}(?: [0-9A-F]{2})*|none)  held (\d+)((?:  chatter)?)((?:  stuck)?)$')
+# The live log's line, as the page's log has it (host/common/key_event_log.h): time, the
+# report's name between guillemets (or - for a key a PC lacks), SDL's scancode, what the key
+# did, the bytes sent, the keys held, and the report's flags.
+LOG_LINE = re.compile(r'^ *(\d+\.\d) ms  («[^»]*»|-)  (scancode \d+)  (press|repeat|release|stuck)  '
+                      r'([0-9A-F]{2}(?: [0-9A-F]{2})*|nothing sent.*?|-)  held (\d+)((?:  CHATTER: .*?)?)((?:  STUCK: .*)?)$')
+
+
+def log_name(m):
+    return m.group(2)[1:-1] if m.group(2) != "-" else None
 
 
 def check_live_log(path, key_log, failures):
@@ -68,12 +75,12 @@ def check_live_log(path, key_log, failures):
         return
     times = [float(m.group(1)) for m in parsed]
     failures.check(times == sorted(times), "live log: times go back")
-    sent = [m.group(5) for m in parsed if m.group(5) != "none"]
+    sent = [m.group(5) for m in parsed if re.match(r"^[0-9A-F]{2}", m.group(5))]
     logged = [line.strip() for line in open(key_log)]
     failures.check(sent == logged, "live log: bytes %s, the key log %s" % (sent[:5], logged[:5]))
-    chatter = [json.loads(m.group(3)) for m in parsed if m.group(7)]
+    chatter = [log_name(m) for m in parsed if m.group(7)]
     failures.check(chatter == ["Z", "Z"], "live log: chatter flagged for %s" % chatter)
-    names = {json.loads(m.group(3)) for m in parsed if m.group(2) == "press  "}
+    names = {log_name(m) for m in parsed if m.group(4) == "press"}
     failures.check(len(names) == 105 - len(SKIPPED), "live log: %d keys pressed" % len(names))
     failures.check(max(int(m.group(6)) for m in parsed) == len(CHORD), "live log: held at most %s" %
                    max(int(m.group(6)) for m in parsed))
@@ -154,8 +161,8 @@ def ending_runs(args, session, tmp, failures):
         failures.check(got == status, "%s: status %s, expected %d: %s" % (name, got, status, open(err).read()))
         if "--log" in options:
             lines = open(out, encoding="utf-8").read().splitlines()
-            words = [(m.group(2).strip(), m.group(3)) if m else line for line, m in ((l, LOG_LINE.match(l)) for l in lines)]
-            failures.check(words == [("press", '"Q"'), ("release", '"Q"')], "%s: the log on stdout %s" % (name, lines))
+            words = [(m.group(4), log_name(m)) if m else line for line, m in ((l, LOG_LINE.match(l)) for l in lines)]
+            failures.check(words == [("press", "Q"), ("release", "Q")], "%s: the log on stdout %s" % (name, lines))
         if options[-1] == "-" and "--log" not in options:
             text = open(out).read()
             failures.check(text.startswith("Keyzone's report on the keyboard\n") and "ended by SIGTERM" in text

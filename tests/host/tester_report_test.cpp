@@ -8,6 +8,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/common/key_positions.h"
 #include "support/keyboard_keys.h"
@@ -84,17 +85,16 @@ struct ChatterCase {
     uint64_t holdNs, gapNs;     // the first hold, then the gap before the key comes again
     unsigned count;
     double shortestMs;
-    bool releaseFlagged, pressFlagged;  // the events' own verdicts, for a live log
 };
 // N is 30 ms: a hold or a gap of at most that is chatter.
 const ChatterCase ChatterCases[] = {
-    {"SlowFinger", 100 * Ms, 100 * Ms, 0, 0, false, false},
-    {"HoldExactlyN", 30 * Ms, 100 * Ms, 1, 30.0, true, false},
-    {"HoldJustOverN", 30 * Ms + 1, 100 * Ms, 0, 0, false, false},
-    {"GapExactlyN", 100 * Ms, 30 * Ms, 1, 30.0, false, true},
-    {"GapJustOverN", 100 * Ms, 30 * Ms + 1, 0, 0, false, false},
-    {"BounceBothWays", 5 * Ms, 12 * Ms, 2, 5.0, true, true},
-    {"ZeroGapsCount", 0, 0, 2, 0.0, true, true},
+    {"SlowFinger", 100 * Ms, 100 * Ms, 0, 0},
+    {"HoldExactlyN", 30 * Ms, 100 * Ms, 1, 30.0},
+    {"HoldJustOverN", 30 * Ms + 1, 100 * Ms, 0, 0},
+    {"GapExactlyN", 100 * Ms, 30 * Ms, 1, 30.0},
+    {"GapJustOverN", 100 * Ms, 30 * Ms + 1, 0, 0},
+    {"BounceBothWays", 5 * Ms, 12 * Ms, 2, 5.0},
+    {"ZeroGapsCount", 0, 0, 2, 0.0},
 };
 class ChatterTest : public testing::TestWithParam<ChatterCase> {};
 
@@ -102,9 +102,9 @@ TEST_P(ChatterTest, HoldsAndGapsOfAtMostNAreChatter)
 {
     const ChatterCase& c = GetParam();
     TesterReport report(30);
-    EXPECT_FALSE(report.Key(1000 * Ms, KeyZ, KeyAction::Press).chatter);
-    EXPECT_EQ(report.Key(1000 * Ms + c.holdNs, KeyZ, KeyAction::Release).chatter, c.releaseFlagged);
-    EXPECT_EQ(report.Key(1000 * Ms + c.holdNs + c.gapNs, KeyZ, KeyAction::Press).chatter, c.pressFlagged);
+    report.Key(1000 * Ms, KeyZ, KeyAction::Press);
+    report.Key(1000 * Ms + c.holdNs, KeyZ, KeyAction::Release);
+    report.Key(1000 * Ms + c.holdNs + c.gapNs, KeyZ, KeyAction::Press);
     report.Key(2000 * Ms, KeyZ, KeyAction::Release);
     const json j = Parse(report);
     EXPECT_EQ(j["chatter_ms"], 30);
@@ -121,33 +121,6 @@ TEST_P(ChatterTest, HoldsAndGapsOfAtMostNAreChatter)
 
 INSTANTIATE_TEST_SUITE_P(Edges, ChatterTest, testing::ValuesIn(ChatterCases),
                          [](const testing::TestParamInfo<ChatterCase>& info) { return info.param.name; });
-
-// What the live log says of each event: the keys held after it, and a key held past 5 s
-// flagged at its repeats and its release, not before.
-TEST(TesterReport, EachEventsVerdictSaysWhatIsHeldAndWhatIsStuck)
-{
-    TesterReport report;
-    const KeyVerdict a = report.Key(0, KeyA, KeyAction::Press);
-    EXPECT_TRUE(a.counted);
-    EXPECT_EQ(a.heldNow, 1u);
-    EXPECT_EQ(report.Key(100 * Ms, KeyZ, KeyAction::Press).heldNow, 2u);
-    EXPECT_FALSE(report.Key(5000 * Ms, KeyA, KeyAction::Repeat).stuck) << "held exactly 5 s";
-    EXPECT_FALSE(report.Key(5050 * Ms, KeyZ, KeyAction::Release).stuck);
-    EXPECT_EQ(report.Key(5100 * Ms, KeyZ, KeyAction::Press).heldNow, 2u);
-    const KeyVerdict late = report.Key(5200 * Ms, KeyA, KeyAction::Repeat);
-    EXPECT_TRUE(late.stuck);
-    EXPECT_EQ(late.heldNow, 2u);
-    const KeyVerdict released = report.Key(6000 * Ms, KeyA, KeyAction::Release);
-    EXPECT_TRUE(released.stuck);
-    EXPECT_FALSE(released.chatter);
-    EXPECT_EQ(released.heldNow, 1u);
-    EXPECT_FALSE(report.Key(6100 * Ms, KeyZ, KeyAction::Release).stuck) << "pressed again at 5.1 s";
-    // Neither a key of no keyboard nor the release of a key not held is counted.
-    const KeyVerdict none = report.Key(6200 * Ms, 0, KeyAction::Press);
-    EXPECT_FALSE(none.counted);
-    EXPECT_EQ(none.heldNow, 0u);
-    EXPECT_FALSE(report.Key(6300 * Ms, KeyE, KeyAction::Release).counted);
-}
 
 TEST(TesterReport, ChatterThresholdIsTheOnesGiven)
 {
@@ -253,21 +226,172 @@ TEST(TesterReport, AFaultsMessageIsTheMachinesOwn)
     EXPECT_EQ(end->status, 126);
 }
 
-TEST(TesterReport, SummarySaysTheSameInLines)
+// The summary's lines for a few runs: names that hold commas and semicolons quoted so that
+// a list of them reads one way only, counts of one in the singular, and a run without a key
+// said in one line.
+struct SummaryCase {
+    const char* name;
+    void (*run)(TesterReport&);
+    std::vector<std::string> lines;    // each must be a whole line of the summary
+    std::vector<std::string> absent;   // pieces it must not hold
+};
+
+void AllButZThenABounce(TesterReport& report)
 {
-    TesterReport report;
     for (const KeyboardKey& key : KeyboardKeys())
         if (key.scanIndex != KeyZ) report.Key(0, key.scanIndex, KeyAction::Press);
     for (const KeyboardKey& key : KeyboardKeys())
         if (key.scanIndex != KeyZ) report.Key(100 * Ms, key.scanIndex, KeyAction::Release);
     report.Key(200 * Ms, KeyA, KeyAction::Press);
     report.Key(210 * Ms, KeyA, KeyAction::Release);
+}
+
+// ", ?" and "; ." held together, one repeat, one byte, one overrun and one TAMPON PLEIN.
+constexpr uint8_t CommaKey = 50, SemicolonKey = 51;
+void PunctuationOnce(TesterReport& report)
+{
+    report.Key(0, CommaKey, KeyAction::Press);
+    report.Key(10 * Ms, SemicolonKey, KeyAction::Press);
+    report.Key(510 * Ms, SemicolonKey, KeyAction::Repeat);
+    report.Key(600 * Ms, SemicolonKey, KeyAction::Release);
+    report.Key(620 * Ms, SemicolonKey, KeyAction::Press);
+    report.Key(700 * Ms, SemicolonKey, KeyAction::Release);
+    report.Key(800 * Ms, CommaKey, KeyAction::Release);
+    report.BytesSent(1);
+    report.OverrunDelivered();
+    report.OverrunShown();
+}
+
+void NoKey(TesterReport&) {}
+
+const SummaryCase SummaryCases[] = {
+    {"AllButOne", AllButZThenABounce,
+     {"Keys pressed: 104 of 105", "Never pressed (1): «Z»", "Chatter (within 30 ms):", "  «A»: 1 time, the shortest gap 10.0 ms",
+      "Typematic: no repeats", "Run: 1.0 s, the program exited with code 0; 0 bytes sent, 0 overrun bytes delivered, "
+                               "\"TAMPON PLEIN\" shown 0 times"},
+     {}},
+    {"NamesWithCommasAndOnes", PunctuationOnce,
+     {"Keys pressed: 2 of 105", "Most held at once: 2 keys («, ?», «; .»)", "  «; .»: 1 time, the shortest gap 20.0 ms",
+      "Typematic: delay 500 ms (1 repeat)", "Run: 1.0 s, the program exited with code 0; 1 byte sent, 1 overrun byte delivered, "
+                                            "\"TAMPON PLEIN\" shown 1 time"},
+     {"repeats)", ", ?, ; ."}},
+    {"NoKeyAtAll", NoKey, {"Keys pressed: none of 105"}, {"Never pressed", "«", "Most held", "Chatter", "Typematic"}},
+};
+class SummaryTest : public testing::TestWithParam<SummaryCase> {};
+
+TEST_P(SummaryTest, SaysItInLinesThatReadOneWay)
+{
+    const SummaryCase& c = GetParam();
+    TesterReport report;
+    c.run(report);
     const std::string s = report.Summary(1000 * Ms, Escaped);
-    EXPECT_NE(s.find("Keys pressed: 104 of 105\n"), std::string::npos) << s;
-    EXPECT_NE(s.find("Never pressed: Z\n"), std::string::npos) << s;
-    EXPECT_NE(s.find("Most held at once: 104 (Échap, F1, "), std::string::npos) << s;
-    EXPECT_NE(s.find("  A: 1 time, the shortest gap 10.0 ms"), std::string::npos) << s;
-    EXPECT_NE(s.find("Typematic: no repeats"), std::string::npos) << s;
+    EXPECT_EQ(s.rfind("Keyzone's report on the keyboard\n", 0), 0u) << s;
+    for (const std::string& line : c.lines) EXPECT_NE(s.find("\n" + line + "\n"), std::string::npos) << line << " in\n" << s;
+    for (const std::string& piece : c.absent) EXPECT_EQ(s.find(piece), std::string::npos) << piece << " in\n" << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, SummaryTest, testing::ValuesIn(SummaryCases),
+                         [](const testing::TestParamInfo<SummaryCase>& info) { return info.param.name; });
+
+TEST(TesterReport, SummaryListsAHundredNamesOneWayOnly)
+{
+    TesterReport report;
+    report.Key(0, KeyA, KeyAction::Press);
+    const std::string s = report.Summary(1000 * Ms, Escaped);
+    const std::size_t at = s.find("Never pressed (104): ");
+    ASSERT_NE(at, std::string::npos) << s;
+    const std::string list = s.substr(at + 21, s.find('\n', at) - at - 21);
+    // Every name between its guillemets, in keyboard order: the list splits back into them.
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < list.size();) {
+        ASSERT_EQ(list.compare(i, 2, "«"), 0) << list.substr(i);
+        const std::size_t close = list.find("»", i);
+        names.push_back(list.substr(i + 2, close - i - 2));
+        i = close + 2;
+        if (i < list.size()) {
+            ASSERT_EQ(list.compare(i, 2, ", "), 0);
+            i += 2;
+        }
+    }
+    std::vector<std::string> want;
+    for (const KeyboardKey& key : KeyboardKeys())
+        if (key.scanIndex != KeyA) want.push_back(key.name);
+    EXPECT_EQ(names, want);
+}
+
+// Each event's verdict, as a live log shows it: the two kinds of chatter with their gap
+// exactly when the report counts them, repeats and lone events, and a key held past 5 s.
+TEST(TesterReport, JudgesEachEventAsTheReportCountsIt)
+{
+    TesterReport report(30);
+    KeyJudgement j = report.Key(0, KeyA, KeyAction::Press);
+    EXPECT_TRUE(j.counted);
+    EXPECT_EQ(j.chatter, Chatter::None);
+    j = report.Key(20 * Ms, KeyA, KeyAction::Release);
+    EXPECT_EQ(j.chatter, Chatter::ReleasedSoonAfterPress);
+    EXPECT_EQ(j.gapNs, 20 * Ms);
+    j = report.Key(45 * Ms, KeyA, KeyAction::Press);
+    EXPECT_EQ(j.chatter, Chatter::PressedSoonAfterRelease);
+    EXPECT_EQ(j.gapNs, 25 * Ms);
+    j = report.Key(200 * Ms, KeyA, KeyAction::Release);
+    EXPECT_EQ(j.chatter, Chatter::None);
+    EXPECT_EQ(j.heldNs, 155 * Ms);
+    EXPECT_FALSE(report.Key(300 * Ms, KeyZ, KeyAction::Release).counted);  // never pressed
+    EXPECT_FALSE(report.Key(300 * Ms, 0x7F, KeyAction::Press).counted);    // no key of the board
+    const json counted = Parse(report);
+    ASSERT_EQ(counted["chatter"].size(), 1u);
+    EXPECT_EQ(counted["chatter"][0]["count"], 2);  // as many as the verdicts said
+
+    report.Key(1000 * Ms, KeyE, KeyAction::Press);
+    report.Key(1010 * Ms, KeyZ, KeyAction::Press);
+    EXPECT_EQ(report.HeldNow(), 2u);
+    EXPECT_TRUE(report.NewlyStuck(6000 * Ms).empty());  // exactly 5 s: not longer
+    EXPECT_EQ(report.NewlyStuck(6005 * Ms), std::vector<uint8_t>{KeyE});
+    EXPECT_EQ(report.NewlyStuck(6020 * Ms), std::vector<uint8_t>{KeyZ});  // each hold said once
+    EXPECT_TRUE(report.NewlyStuck(7000 * Ms).empty());
+    EXPECT_EQ(report.Stuck(7000 * Ms), (std::vector<uint8_t>{KeyE, KeyZ}));
+    j = report.Key(7000 * Ms, KeyE, KeyAction::Repeat);
+    EXPECT_TRUE(j.stuck);
+    EXPECT_EQ(j.heldNs, 6000 * Ms);
+    j = report.Key(7100 * Ms, KeyE, KeyAction::Release);
+    EXPECT_TRUE(j.stuck);
+    EXPECT_EQ(report.Held(), std::vector<uint8_t>{KeyZ});
+    report.Key(7200 * Ms, KeyE, KeyAction::Press);
+    EXPECT_FALSE(report.Key(7300 * Ms, KeyE, KeyAction::Release).stuck);
+}
+
+TEST(TesterReport, AnotherThresholdCountsTheWholeRunAgain)
+{
+    TesterReport report(30);
+    // Holds of 20 and 80 ms, a gap of 50 ms.
+    report.Key(0, KeyA, KeyAction::Press);
+    report.Key(20 * Ms, KeyA, KeyAction::Release);
+    report.Key(70 * Ms, KeyA, KeyAction::Press);
+    report.Key(150 * Ms, KeyA, KeyAction::Release);
+    EXPECT_EQ(report.Chattered(), std::vector<uint8_t>{KeyA});
+    EXPECT_EQ(Parse(report)["chatter"][0]["count"], 1);
+    report.SetChatterMs(60);
+    json j = Parse(report);
+    EXPECT_EQ(j["chatter_ms"], 60);
+    EXPECT_EQ(j["chatter"][0]["count"], 2);
+    report.SetChatterMs(10);
+    j = Parse(report);
+    EXPECT_TRUE(j["chatter"].empty());
+    EXPECT_TRUE(report.Chattered().empty());
+    // Later events are judged by the threshold now, and so is what was counted before.
+    report.Key(160 * Ms, KeyA, KeyAction::Press);
+    EXPECT_EQ(report.Key(168 * Ms, KeyA, KeyAction::Release).chatter, Chatter::ReleasedSoonAfterPress);
+    report.SetChatterMs(MaxChatterMs + 1);
+    EXPECT_EQ(report.ChatterMs(), MaxChatterMs);
+    EXPECT_EQ(Parse(report)["chatter"][0]["count"], 5);  // three holds and two gaps
+}
+
+TEST(TesterReport, FrontendFieldsFollowTheReportsOwn)
+{
+    TesterReport report;
+    const json j = json::parse(report.Json(0, Escaped, "  \"events\": [1, 2]"));
+    EXPECT_EQ(j["events"], json({1, 2}));
+    EXPECT_TRUE(j["typematic"].is_null());
 }
 
 }  // namespace

@@ -169,10 +169,15 @@ TEST_P(SequenceTest, SendsTheseBytes)
         std::vector<Bytes> events;
         // The host looks the code up first; a key a PC keyboard lacks never reaches the keyboard.
         const KeyPosition* key = KeyPositionOfCode(step.code);
-        if (step.kind == Step::Blur) events = keyboard.ReleaseAll();
-        else if (!key) continue;
-        else if (step.kind == Step::Up) events.push_back(keyboard.Up(*key));
-        else events.push_back(keyboard.Down(*key, step.kind == Step::Repeat));
+        if (step.kind == Step::Blur) {
+            for (DomKeyboard::Release& release : keyboard.ReleaseAll()) events.push_back(std::move(release.bytes));
+        } else if (!key) {
+            continue;
+        } else if (step.kind == Step::Up) {
+            events.push_back(keyboard.Up(*key));
+        } else {
+            events.push_back(keyboard.Down(*key, step.kind == Step::Repeat));
+        }
         for (Bytes& e : events)
             if (!e.empty()) sent.push_back(std::move(e));
     }

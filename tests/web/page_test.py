@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The web page in a real headless Chromium, driven through its DevTools protocol with
 trusted key events (Input.dispatchKeyEvent and their code), the page served from
-127.0.0.1. Each case gets a browser of its own. What the screen should show comes from
-keyzone-sim (the same program on a virtual clock), from the picture file and the console
-font read here, and from Emscripten's table of DOM codes, never from the page's own code.
+127.0.0.1. Each case gets a browser of its own; where sizes matter, a case runs at 1280x720,
+1920x1080 and 390x844 CSS pixels (the last as a phone, with a touch screen). What the
+screen should show comes from keyzone-sim (the same program on a virtual clock), from the
+picture file and the console font read here, and from Emscripten's table of DOM codes,
+never from the page's own code.
 
 usage: page_test.py PAGE_DIR KEYZONE_SIM FONT_PSF PICTURE DOM_PK_CODES_H CASE...
 Exit status 0 when every case passed, 1 when one failed, 77 (skipped) when chromium or
@@ -26,6 +28,11 @@ import pictures  # noqa: E402
 from keyzone_files import read_pcx, read_psf_font  # noqa: E402
 
 WIDTH, HEIGHT = 320, 200
+SIZES = [(1280, 720), (1920, 1080), (390, 844)]
+# What make web puts in the page's own folder; a dos/ folder of the DOS build may lie beside.
+SITE_FILES = {"index.html", "keyzone.js", "keyzone-page.js", "keyzone-texts.js", "keyzone-map.js", "keyzone.css",
+              "favicon.png"}
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 LABEL, PAPER = 254, 255
 RED, GREEN, YELLOW, WHITE = (255, 0, 0), (0, 255, 0), (255, 255, 0), (255, 255, 255)
 PAUSE_INDEX, PRINT_SCREEN_INDEX, ESCAPE_INDEX = 100, 0xB7, 1
@@ -82,14 +89,64 @@ class Run:
             self.failures.append(what)
         return ok
 
-    def open(self, query="", url=None):
+    def open(self, query="", url=None, size=None, language=None):
+        """The page in a new tab: at size (CSS pixels; narrower than 600 as a phone with a
+        touch screen), for a browser whose language is language."""
         self.page = self.browser.new_page()
-        self.page.before_load(FIRST_PICTURES)
+        if size:
+            phone = size[0] < 600
+            self.page.send("Emulation.setDeviceMetricsOverride", {"width": size[0], "height": size[1],
+                                                                  "deviceScaleFactor": 1, "mobile": phone})
+            if phone:
+                self.page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        if language:
+            agent = self.page.evaluate("navigator.userAgent")
+            self.page.send("Emulation.setUserAgentOverride", {"userAgent": agent, "acceptLanguage": language})
+        self.page.before_load(FIRST_PICTURES + UNLOCK_SPY)
         self.page.navigate(url or self.server.url("index.html" + query))
-        self.page.wait_for("window.keyzone && (window.keyzone.presents > 0 || window.keyzone.badProfile !== null "
+        self.page.wait_for("window.keyzone && (window.keyzone.presents > 0 || (window.keyzone.badAddress || null) !== null "
                            "|| window.keyzone.ended !== null)", 20, "the page's first frame")
         self.page.evaluate(COLOURS_AT)
         return self.page
+
+    def value(self, expression):
+        return self.page.evaluate(expression)
+
+    def rect(self, element):
+        """An element's box in the viewport, with the viewport's size: x, y, w, h, vw, vh."""
+        return self.page.evaluate("""(() => {
+            const r = document.getElementById(%s).getBoundingClientRect();
+            return [r.x, r.y, r.width, r.height, document.documentElement.clientWidth, innerHeight];
+        })()""" % json.dumps(element))
+
+    def in_view(self, element):
+        x, y, w, h, vw, vh = self.rect(element)
+        return w > 0 and h > 0 and x >= -0.5 and y >= -0.5 and x + w <= vw + 0.5 and y + h <= vh + 0.5
+
+    def dispatch(self, events):
+        """Untrusted key events queued in the page in one go: [(type, code, delay_ms)], each
+        delay after the one before, so that no round trip of the test's own lies between
+        them. Returns once the last is dispatched."""
+        self.page.evaluate("""(async () => {
+            for (const [type, code, delay] of %s) {
+                if (delay) await new Promise((r) => setTimeout(r, delay));
+                window.dispatchEvent(new KeyboardEvent(type, {code}));
+            }
+            return 1;
+        })()""" % json.dumps(events))
+
+    def log_lines(self):
+        return [entry["line"] for entry in self.status()["log"]]
+
+    def end_with_escape(self, what):
+        self.key("keyDown", "Escape")
+        self.page.wait_for("window.keyzone.ended !== null && !window.keyzone.running", 10, "the end after " + what)
+        self.key("keyUp", "Escape")
+
+    def drop(self, path):
+        drag = {"items": [], "files": [path], "dragOperationsMask": 1}
+        for kind in ("dragEnter", "dragOver", "drop"):
+            self.page.send("Input.dispatchDragEvent", {"type": kind, "x": 200, "y": 150, "data": drag})
 
     def status(self):
         return json.loads(self.page.evaluate("JSON.stringify(window.keyzone)"))
@@ -106,14 +163,18 @@ class Run:
         })()""" % run)
         return value[0], value[1], base64.b64decode(value[2])
 
-    def sim(self, frame, machine=None, picture=None):
+    def sim(self, frame, machine=None, picture=None, picture_bytes=None):
         """keyzone-sim's snapshot of frame, its stdout, stderr and status."""
         folder = tempfile.mkdtemp(dir=self.tmp)
-        shutil.copy(picture or self.args.picture, os.path.join(folder, "Keyzone.pcx"))
+        if picture_bytes is not None:
+            with open(os.path.join(folder, "Keyzone.pcx"), "wb") as f:
+                f.write(picture_bytes)
+        else:
+            shutil.copy(picture or self.args.picture, os.path.join(folder, "Keyzone.pcx"))
         command = [self.args.sim, "--frames", str(frame + 2), "--snapshot", "%d:shot.png" % frame]
         if machine:
             command += ["--machine", machine]
-        run = subprocess.run(command, cwd=folder, capture_output=True, text=True)
+        run = subprocess.run(command, cwd=folder, capture_output=True, text=True, errors="replace")
         shot = os.path.join(folder, "shot.png")
         picture = pictures.read_png_rgb(shot) if os.path.exists(shot) else None
         return picture, run
@@ -286,13 +347,15 @@ def case_dead_key(run):
     while not region_matches(run, cells, palette) and time.monotonic() < deadline:
         time.sleep(0.01)
     run.expect(region_matches(run, cells, palette), "the character line does not show 136 and ê")
-    run.expect(run.text("key-log").split() == ["1A", "9A", "12", "92"],
-               "the key bytes beside the picture: %r" % run.text("key-log"))
+    run.page.wait_for("window.keyzone.log.length === 4", 3, "the key log's four lines")
+    sent = [entry["event"]["bytes"] for entry in run.status()["log"]]
+    run.expect(sent == ["1A", "9A", "12", "92"], "the key log beside the picture: %r" % run.text("key-log"))
 
 
 def case_escape_run_again(run):
     """Holding Escape ends the program and the page says so; Run again, reached by the
-    keyboard alone, starts it anew; while it runs, Tab moves no focus."""
+    keyboard alone, starts it anew, and the Enter that pressed it is not the new run's (its
+    release reaches neither the program nor the log); while it runs, Tab moves no focus."""
     run.open()
     run.key("keyDown", "Escape")
     run.page.wait_for("window.keyzone.ended !== null && !window.keyzone.running", 5, "the end after Escape")
@@ -301,8 +364,10 @@ def case_escape_run_again(run):
     focused = run.page.evaluate("document.activeElement.id")
     run.expect(focused == "run-again", "after the end the focus is on %r" % focused)
     run.key("keyDown", "Enter", key="Enter", vk=13, text="\r")
-    run.key("keyUp", "Enter", key="Enter", vk=13)
     run.page.wait_for("window.keyzone.runs === 2 && window.keyzone.firstFrame !== null", 5, "a second run")
+    run.key("keyUp", "Enter", key="Enter", vk=13)
+    time.sleep(0.3)
+    run.expect(run.status()["log"] == [], "the new run got the Enter that started it: %r" % run.log_lines())
     # The record is made by a timer, which the running program's own tasks may come before.
     try:
         run.page.wait_for("window.__notPrevented.includes('keydown Enter')", 3, "Enter let through")
@@ -324,10 +389,15 @@ ENDINGS = [
 ]
 
 
+def first_line(text):
+    return next((line.strip() for line in text.splitlines() if line.strip()), "")
+
+
 def case_endings(run):
-    """A fatal report and a run-time error: the page says how the program ended, its
-    canvas keeps the last screen as keyzone-sim shows it, and a text screen is also page
-    text, as keyzone-sim prints it."""
+    """A fatal report and a run-time error: the page says how the program ended (its exit
+    code, and the first line of the report it left), its canvas keeps the last screen as
+    keyzone-sim shows it, and a text screen is also page text, as keyzone-sim prints it. A
+    run that took no key says so in one line."""
     for profile, words, piece in ENDINGS:
         run.open("?machine=" + profile)
         run.page.wait_for("window.keyzone.ended !== null", 5, "the end with " + profile)
@@ -341,6 +411,10 @@ def case_endings(run):
         run.expect(report == sim.stdout and hidden == (sim.stdout == "") and piece in report,
                    "%s: the page's report %r (hidden %s) is not keyzone-sim's %r" % (profile, report, hidden, sim.stdout))
         run.same_picture(run.page.canvas_rgb(), want, "%s: the last screen" % profile)
+        run.expect(first_line(sim.stdout) in state, "%s: the page does not give %r" % (profile, first_line(sim.stdout)))
+        run.page.wait_for("window.keyzone.testerReport !== null", 5, "the tester's report")
+        keys = [line for line in run.text("tester-summary").splitlines() if "pressed" in line.lower()]
+        run.expect(keys == ["Keys pressed: none of 105"], "%s: the summary's keys: %r" % (profile, keys))
         run.page.close()
 
 
@@ -363,8 +437,37 @@ BAD_PROFILES = [
     ("vbe=" + "9" * 1400000, None, "machine profile: longer than 65536 characters"),
 ]
 
+# What a bad address says, from keyzone-sim's own refusal where it has one.
+BAD_ADDRESSES = [
+    ("?machine=vbe=9", ["--machine", "vbe=9"]),
+    ("?machine=colour=blue", ["--machine", "colour=blue"]),
+    ("?chatter-ms=fast", None),
+    ("?chatter-ms=10001", None),
+]
+
 
 def case_bad_profile(run):
+    """A bad machine profile or chatter threshold in the address is named on the page and
+    nothing runs; the controls that could not work are disabled."""
+    for query, sim_args in BAD_ADDRESSES:
+        run.open(query)
+        state, status = run.text("state"), run.status()
+        if sim_args:
+            sim = subprocess.run([run.args.sim] + sim_args, capture_output=True, text=True)
+            why = sim.stderr.strip().split(": ", 1)[-1]
+            run.expect(sim.returncode == 125 and why, "keyzone-sim took %s" % sim_args)
+            run.expect(why in state, "%s: the page says %r, not %r" % (query, state, why))
+        else:
+            run.expect(query.split("=", 1)[1] in state and "chatter" in state, "%s: the page says %r" % (query, state))
+        run.expect(status["presents"] == 0 and not status["running"], "%s: something ran: %s" % (query, status))
+        run.expect(run.value("document.getElementById('run-again').hidden"), "%s: Run again is offered" % query)
+        enabled = run.value("['fullscreen', 'picture', 'reset', 'copy-log', 'chatter-ms']"
+                            ".filter((id) => !document.getElementById(id).disabled)")
+        run.expect(not enabled, "%s: still enabled: %s" % (query, enabled))
+        run.page.close()
+
+
+def case_bad_profile_values(run):
     """A bad machine profile in the address is named on the page, quoted as keyzone-sim
     quotes it, and nothing runs."""
     index = "file://" + os.path.join(os.path.abspath(run.args.page), "index.html")
@@ -382,7 +485,7 @@ def case_bad_profile(run):
         run.expect(not any(unicodedata.category(c) == "Cf" for c in state), "%s: %r" % (what, state[:300]))
         run.expect(status["presents"] == 0 and not status["running"] and status["failed"] is None,
                    "%s: something ran: %s" % (what, {k: status[k] for k in ("presents", "running", "failed")}))
-        run.expect(run.page.evaluate("document.getElementById('run-again').hidden"), "%s: Run again is offered" % what)
+        run.expect(run.value("document.getElementById('run-again').hidden"), "%s: Run again is offered" % what)
         run.page.close()
 
 
@@ -427,7 +530,9 @@ def case_focus_loss(run):
     other = run.browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
     run.browser.send("Target.activateTarget", {"targetId": other})
     run.wait_colour(pixels[0x2A] + pixels[0x10], RED, "Shift and A after the focus went")
-    run.expect(run.text("key-log").split()[-2:] == ["90", "AA"], "the last bytes sent: %r" % run.text("key-log"))
+    run.page.wait_for("window.keyzone.log.length === 4", 3, "the key log's four lines")
+    last = [(e["event"]["code"], e["event"]["action"], e["event"]["bytes"]) for e in run.status()["log"][-2:]]
+    run.expect(last == [("KeyQ", "release", "90"), ("ShiftLeft", "release", "AA")], "the last events: %r" % last)
     run.expect((run.text("held-now"), run.text("most-held")) == ("0", "2"),
                "held now %s, most %s" % (run.text("held-now"), run.text("most-held")))
     run.browser.send("Target.activateTarget", {"targetId": run.page.target})
@@ -443,6 +548,8 @@ def case_tester_report(run):
     for code in ("ShiftLeft", "KeyQ", "KeyW"):
         run.key("keyDown", code)
     run.wait_colour(pixels[0x2A] + pixels[0x10] + pixels[0x11], GREEN, "Shift, A and Z held")
+    # Held longer than the chatter threshold before the focus lets them go.
+    time.sleep(0.1)
     other = run.browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
     run.browser.send("Target.activateTarget", {"targetId": other})
     run.wait_colour(pixels[0x2A] + pixels[0x10] + pixels[0x11], RED, "Shift, A and Z after the focus went")
@@ -532,31 +639,67 @@ def case_module_failure(run):
     run.expect(run.status()["running"], "a rejection that is not the module's stopped the run")
 
 
-def case_fullscreen(run):
-    """The fullscreen button, clicked, puts the screen's box in fullscreen, the canvas at
-    4:3 as large as it fits; leaving fullscreen brings the page back."""
-    run.open()
-    box = run.page.evaluate("(() => { const b = document.getElementById('fullscreen'); b.scrollIntoView();"
-                            " const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+# Counts the page's calls to unlock the keyboard, which no page can otherwise see.
+UNLOCK_SPY = """(() => {
+    window.__unlocks = 0;
+    if (navigator.keyboard) {
+        const unlock = navigator.keyboard.unlock.bind(navigator.keyboard);
+        navigator.keyboard.unlock = () => { window.__unlocks++; return unlock(); };
+    }
+})();"""
+
+
+def enter_fullscreen(run):
+    """A click on the fullscreen button; False (and said) when no fullscreen came."""
+    button = run.page.evaluate("(() => { const b = document.getElementById('fullscreen'); b.scrollIntoView();"
+                               " const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
     for kind in ("mousePressed", "mouseReleased"):
-        run.page.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0], "y": box[1], "button": "left",
+        run.page.send("Input.dispatchMouseEvent", {"type": kind, "x": button[0], "y": button[1], "button": "left",
                                                    "clickCount": 1})
     try:
         run.page.wait_for("document.fullscreenElement && document.fullscreenElement.id === 'screen-box'", 5,
                           "fullscreen")
     except cdp.Timeout:
-        run.expect(False, "no fullscreen; the page says %r" % run.text("state"))
-        return
+        return run.expect(False, "no fullscreen; the page says %r" % run.text("state"))
     # The keyboard lock is asked for once fullscreen is granted; a refusal would be said here.
     time.sleep(0.2)
-    run.expect("refused" not in run.text("state"), "the page says %r" % run.text("state"))
+    return run.expect("refused" not in run.text("state"), "the page says %r" % run.text("state"))
+
+
+def case_fullscreen(run):
+    """The fullscreen button, clicked, puts the screen's box in fullscreen, the canvas at
+    4:3 at the largest whole multiple of 320x240 that the screen holds; leaving fullscreen
+    brings the page back."""
+    run.open()
+    if not enter_fullscreen(run):
+        return
     size = run.page.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
                              " return [r.width, r.height, innerWidth, innerHeight]; })()")
-    run.expect(abs(size[0] * 3 - size[1] * 4) <= 4 and (abs(size[0] - size[2]) <= 1 or abs(size[1] - size[3]) <= 1),
-               "in fullscreen the canvas is %gx%g in %gx%g" % tuple(size))
+    scale = min(size[2] // 320, size[3] // 240)
+    run.expect(scale >= 1 and size[:2] == [scale * 320, scale * 240],
+               "in fullscreen the canvas is %gx%g in %gx%g, not %d times 320x240" % (*size, scale))
     run.page.evaluate("document.exitFullscreen()")
     run.page.wait_for("!document.fullscreenElement", 5, "fullscreen left")
     run.expect(run.status()["running"], "the program stopped")
+
+
+def case_fullscreen_end(run):
+    """Escape held in fullscreen ends the program: the page leaves fullscreen, frees the
+    keyboard, and shows the end with the focus on Run again."""
+    run.open()
+    if not enter_fullscreen(run):
+        return
+    unlocks = run.value("window.__unlocks")
+    run.end_with_escape("Escape in fullscreen")
+    try:
+        run.page.wait_for("!document.fullscreenElement && document.activeElement.id === 'run-again'", 5,
+                          "the page back from fullscreen")
+    except cdp.Timeout:
+        run.expect(False, "after the end: fullscreen %s, focus on %r" % (
+            run.value("document.fullscreenElement && document.fullscreenElement.id"),
+            run.value("document.activeElement.id")))
+    run.expect(run.value("window.__unlocks") > unlocks, "the keyboard was not unlocked")
+    run.expect(run.in_view("state") and "exit code 0" in run.text("state"), "the end is not shown: %r" % run.text("state"))
 
 
 def case_file_url(run):
@@ -565,6 +708,328 @@ def case_file_url(run):
     status = run.status()
     want, _ = run.sim(status["firstFrame"])
     run.same_picture(run.first_picture(0), want, "first frame from file:// (%d)" % status["firstFrame"])
+
+
+# ---- the page's own panels and controls ---------------------------------------------------
+
+def png_bytes():
+    """A PNG named Keyzone.pcx: the picture the program refuses outright."""
+    with open(os.path.join(ROOT, "docs", "keyboard-up.png"), "rb") as f:
+        return f.read()
+
+
+# Pictures the program refuses: their bytes, and what the state line must hold beyond
+# keyzone-sim's exit status and its first line of output.
+REFUSED_PICTURES = [
+    ("not-a-pcx.png", png_bytes, "exit code"),
+    ("bogus.pcx", lambda: b"\x0a\x05\x01\x08" + bytes(10), "run-time error"),
+]
+
+
+def case_refused_pictures(run):
+    """A picture the program refuses ends the run at once: the state line says how it ended,
+    exit code and first line, as for any other end, not that the picture runs."""
+    run.open()
+    for name, make, words in REFUSED_PICTURES:
+        data = make()
+        path = os.path.join(run.tmp, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        runs = run.status()["runs"]
+        run.drop(path)
+        run.page.wait_for("window.keyzone.runs === %d && window.keyzone.ended !== null && !window.keyzone.running"
+                          % (runs + 1), 10, "the end with " + name)
+        _, sim = run.sim(3, picture_bytes=data)
+        state = run.text("state")
+        said = first_line(sim.stdout) or first_line(sim.stderr)
+        run.expect(words in state and "exit code %d" % sim.returncode in state and said in state,
+                   "%s: the page says %r; keyzone-sim ended with %d saying %r" % (name, state, sim.returncode, said))
+        run.expect(run.value("document.getElementById('run-again').hidden") is False, "%s: no Run again" % name)
+
+
+def caps(run):
+    """The map's keys: index -> (code, title, classes)."""
+    return {int(k): v for k, v in run.value("""Object.fromEntries([...document.querySelectorAll('#key-map .cap')]
+        .map((c) => [c.dataset.index, [c.dataset.code, c.title, [...c.classList].filter((n) => n !== 'cap')]]))""").items()}
+
+
+def case_key_map(run):
+    """Beside the screen, the map of the 105 keys, named as the report names them and placed
+    by their DOM codes: keys pressed once marked, keys held now marked, "tested N of 105";
+    Reset clears the tally, and the program goes on."""
+    run.open()
+    codes = witness_codes(run.args.dom_codes)
+    found = caps(run)
+    run.expect(len(found) == 105 and run.status()["unplacedKeys"] == [], "the map has %d keys, %s unplaced" % (
+        len(found), run.status()["unplacedKeys"]))
+    wrong = [(i, code) for i, (code, _, _) in found.items() if codes.get(code) != i]
+    run.expect(not wrong, "keys at another index than their code's: %s" % wrong)
+    x, y, w, h, _, _ = run.rect("screen-box")
+    mx, my, _, _, _, _ = run.rect("key-map")
+    run.expect(mx >= x + w or my >= y + h, "the map lies over the screen")
+    for code in ("KeyQ", "ShiftLeft"):
+        run.key("keyDown", code)
+    run.key("keyUp", "KeyQ")
+    run.page.wait_for("window.keyzone.log.length === 3", 3, "three key events")
+    time.sleep(0.1)
+    # A's press and release came at once: it chatters too, which is not this case's.
+    found = {i: (code, title, [c for c in classes if c != "chatter"]) for i, (code, title, classes) in caps(run).items()}
+    run.expect(found[16][2] == ["tested"] and sorted(found[42][2]) == ["held", "tested"],
+               "A %s and Shift %s" % (found[16][2], found[42][2]))
+    run.expect(run.text("tested") == "tested 2 of 105", "the tally says %r" % run.text("tested"))
+    run.page.evaluate("document.getElementById('reset').click()")
+    found = {i: (code, title, [c for c in classes if c != "chatter"]) for i, (code, title, classes) in caps(run).items()}
+    run.expect(run.text("tested") == "tested 0 of 105" and found[16][2] == [] and found[42][2] == ["held"],
+               "after Reset: %r, A %s, Shift %s" % (run.text("tested"), found[16][2], found[42][2]))
+    status = run.status()
+    run.expect(status["runs"] == 1 and status["running"], "Reset restarted the program: %s" % status)
+    run.key("keyUp", "ShiftLeft")
+    run.end_with_escape("the map's keys")
+    names = {k["scan_index"]: k["name"] for k in run.status()["testerReport"]["keys"]}
+    titles = {i: title for i, (_, title, _) in caps(run).items()}
+    run.expect(titles == names, "the map's names are not the report's: %s" % {
+        i: (titles.get(i), names.get(i)) for i in set(titles) | set(names) if titles.get(i) != names.get(i)})
+
+
+# Keys a PC keyboard lacks: each gets its line, and sends nothing.
+NO_PC_KEYS = ["F13", "F24", "MediaPlayPause", "AudioVolumeUp", "IntlRo", "Lang1"]
+LOG_LINE = re.compile(r"^ *(\d+\.\d) ms  («.+»|-)  (\S+)  (press|release|repeat|stuck)  (.*?)  held (\d+)(  .*)?$")
+
+
+def case_event_log(run):
+    """One line per key event in place of the bare bytes: the time since the run's first
+    frame, the report's name of the key, the browser's code, press, release or repeat, the
+    bytes sent; a key a PC keyboard lacks gets a line that says so and sends nothing. At
+    least the last 1000 lines stay on screen, and every one of them is copied and in the
+    JSON."""
+    run.open()
+    run.page.send("Browser.grantPermissions", {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"],
+                                               "origin": run.server.url("")[:-1]}, )
+    run.key("keyDown", "KeyQ")
+    run.key("keyDown", "KeyQ", repeat=True)
+    run.key("keyUp", "KeyQ")
+    for code in NO_PC_KEYS:
+        run.key("keyDown", code)
+        run.key("keyUp", code)
+    run.page.wait_for("window.keyzone.log.length === %d" % (3 + 2 * len(NO_PC_KEYS)), 5, "the first lines")
+    lines = run.log_lines()
+    parsed = [LOG_LINE.match(line) for line in lines]
+    run.expect(all(parsed), "lines not in the log's form: %s" % [l for l, m in zip(lines, parsed) if not m])
+    if all(parsed):
+        fields = [m.groups()[1:5] for m in parsed]
+        run.expect(fields[:3] == [("«A»", "KeyQ", "press", "10"), ("«A»", "KeyQ", "repeat", "10"),
+                                  ("«A»", "KeyQ", "release", "90")], "the lines of A: %s" % fields[:3])
+        lacking = [f for f in fields[3:] if f[0] != "-" or not f[3].startswith("nothing sent")]
+        run.expect(not lacking and [f[1] for f in fields[3::2]] == NO_PC_KEYS, "keys a PC lacks: %s" % fields[3:])
+        times = [float(m.group(1)) for m in parsed]
+        run.expect(times == sorted(times) and 0 <= times[0] <= 60000, "the times: %s" % times)
+    # A long run of keys: twelve hundred events more, queued in the page's own time, a few
+    # at a time so as not to overrun the keyboard more than a tester would.
+    run.dispatch([(t, "KeyW", 4 if t == "keydown" and i % 5 == 0 else 0) for i in range(600) for t in ("keydown", "keyup")])
+    total = 3 + 2 * len(NO_PC_KEYS) + 1200
+    run.page.wait_for("window.keyzone.log.length === %d" % total, 20, "every line")
+    shown = run.value("document.getElementById('key-log').innerText").splitlines()
+    run.expect(len(shown) >= 1000 and shown == run.log_lines()[-len(shown):],
+               "%d lines on screen, not the last 1000 or more" % len(shown))
+    run.page.evaluate("document.getElementById('copy-log').click()")
+    run.page.wait_for("document.getElementById('copy-state').textContent !== ''", 3, "the copy")
+    copied = run.page.evaluate("navigator.clipboard.readText()")
+    run.expect(copied == "".join(line + "\n" for line in run.log_lines()),
+               "the copy holds %d lines of %d" % (copied.count("\n"), total))
+    # A key that gets through, should TAMPON PLEIN be up, then Escape.
+    run.key("keyDown", "KeyW")
+    run.key("keyUp", "KeyW")
+    total += 2
+    run.page.wait_for("window.keyzone.log.length === %d" % total, 5, "the last W")
+    run.end_with_escape("the log")
+    report = run.status()["testerReport"]
+    events = report.get("events", [])
+    run.expect(len(events) == total + 1 and events[3]["code"] == NO_PC_KEYS[0] and events[3]["name"] is None,
+               "the JSON's events: %d, %s" % (len(events), events[3:4]))
+    run.expect(report["run"]["bytes_sent"] == 3 + 1200 + 2 + 1, "bytes sent: %s" % report["run"]["bytes_sent"])
+
+
+def case_chatter_live(run):
+    """Chatter of both kinds is flagged in the log and on the map as it happens, exactly
+    where the report counts it, by the threshold that ?chatter-ms=N and the field set; a
+    key held past 5 s is flagged while held."""
+    run.open("?chatter-ms=80")
+    run.expect(run.value("document.getElementById('chatter-ms').value") == "80", "the field does not say 80")
+    # Q (KeyA): let go 20 ms after its press, pressed again 280 ms later, held 400 ms, pressed
+    # again 40 ms after: two chatters by 80 ms, one by 30 ms.
+    run.dispatch([("keydown", "KeyA", 0), ("keyup", "KeyA", 20), ("keydown", "KeyA", 280), ("keyup", "KeyA", 400),
+                  ("keydown", "KeyA", 40), ("keyup", "KeyA", 300)])
+    run.page.wait_for("window.keyzone.log.length === 6", 5, "six key events")
+    flagged = [(e["event"]["action"], e["event"]["chatter"]["kind"]) for e in run.status()["log"] if e["event"]["chatter"]]
+    run.expect(flagged == [("release", "let-go"), ("press", "pressed-again")], "chatter flagged: %s" % flagged)
+    run.expect(all(("CHATTER" in e["line"]) == bool(e["event"]["chatter"]) for e in run.status()["log"]),
+               "the lines' flags are not the events'")
+    run.expect("chatter" in caps(run)[30][2], "the map does not flag Q: %s" % caps(run)[30][2])
+    # Z held past five seconds: flagged while held, and no more once let go.
+    run.key("keyDown", "KeyW")
+    run.page.wait_for("window.keyzone.log.some((e) => e.event.action === 'stuck')", 8, "the stuck line")
+    run.expect("stuck" in caps(run)[17][2], "the map does not flag Z as stuck: %s" % caps(run)[17][2])
+    stuck = [e for e in run.status()["log"] if e["event"]["action"] == "stuck"]
+    run.expect(len(stuck) == 1 and stuck[0]["event"]["name"] == "Z" and "STUCK: held 5.0 s" in stuck[0]["line"],
+               "the stuck line: %s" % stuck)
+    run.key("keyUp", "KeyW")
+    run.page.wait_for("!document.querySelector('#key-map .cap[data-index=\"17\"]').classList.contains('stuck')", 3,
+                      "Z no longer stuck")
+    run.page.evaluate("(() => { const f = document.getElementById('chatter-ms'); f.value = '30';"
+                      " f.dispatchEvent(new Event('change')); return 1; })()")
+    time.sleep(0.3)
+    run.end_with_escape("the chatter")
+    report = run.status()["testerReport"]
+    chatter = {c["name"]: c["count"] for c in report["chatter"]}
+    run.expect(report["chatter_ms"] == 30 and chatter.get("Q") == 1, "the report: within %s, %s" % (
+        report["chatter_ms"], report["chatter"]))
+
+
+def case_record_replay(run):
+    """A session typed in the page (a dead key, a chord, Pause) gives a recording that
+    keyzone-sim replays to the page's final state, byte for byte; the recording dropped on
+    the page plays back to the same final state."""
+    run.open()
+    for kind, code in [("keyDown", "BracketLeft"), ("keyUp", "BracketLeft"), ("keyDown", "KeyE"), ("keyUp", "KeyE"),
+                       ("keyDown", "ShiftLeft"), ("keyDown", "ControlLeft"), ("keyDown", "KeyQ"), ("keyUp", "KeyQ"),
+                       ("keyUp", "ControlLeft"), ("keyUp", "ShiftLeft"), ("keyDown", "Pause"), ("keyUp", "Pause")]:
+        run.key(kind, code)
+        time.sleep(0.06)
+    time.sleep(0.2)
+    run.end_with_escape("the session")
+    run.page.wait_for("window.keyzone.finalState !== null", 5, "the final state")
+    status = run.status()
+    recording, final = status["recording"], status["finalState"]
+    run.expect(recording.startswith("# keyzone recording") and "# keyzone-end " in recording,
+               "the recording: %r" % recording[:200])
+    run.expect(run.value("document.getElementById('recording').href").startswith("blob:") and
+               run.value("document.getElementById('final-state').href").startswith("blob:"), "nothing to download")
+    folder = tempfile.mkdtemp(dir=run.tmp)
+    shutil.copy(run.args.picture, os.path.join(folder, "Keyzone.pcx"))
+    keys = os.path.join(folder, "session.keys")
+    with open(keys, "w") as f:
+        f.write(recording)
+    sim = subprocess.run([run.args.sim, "--keys", keys, "--final-state", "final.json"], cwd=folder,
+                         capture_output=True, text=True)
+    run.expect(sim.stderr == "", "keyzone-sim warns: %r" % sim.stderr)
+    replayed = open(os.path.join(folder, "final.json")).read() if os.path.exists(os.path.join(folder, "final.json")) else ""
+    run.expect(replayed == final, "keyzone-sim's final state differs from the page's:\n%s\n%s" % (replayed, final))
+    run.drop(keys)
+    run.page.wait_for("window.keyzone.runs === 2 && window.keyzone.finalState !== null", 20, "the replay's end")
+    status = run.status()
+    run.expect(status["finalState"] == final, "the page's replay ends elsewhere:\n%s\n%s" % (status["finalState"], final))
+    run.expect(status["log"] == [], "the replay took the page's keys: %s" % run.log_lines())
+
+
+def case_end_of_run(run):
+    """At every size, the end of a run comes into view with its report; Run again clears
+    every panel and counter."""
+    for size in SIZES:
+        run.open(size=size)
+        for code in ("KeyQ", "ShiftLeft"):
+            run.key("keyDown", code)
+        run.key("keyUp", "KeyQ")
+        run.page.wait_for("window.keyzone.log.length === 3", 3, "three key events")
+        run.end_with_escape("keys at %dx%d" % size)
+        run.page.wait_for("!document.getElementById('run-again').hidden", 3, "Run again")
+        time.sleep(0.2)
+        run.expect(run.in_view("state") and run.in_view("tester-title"),
+                   "%dx%d: the end is not in view: state %s, report %s" % (*size, run.rect("state"), run.rect("tester-title")))
+        run.page.evaluate("document.getElementById('run-again').click()")
+        run.page.wait_for("window.keyzone.runs === 2 && window.keyzone.running", 5, "the second run")
+        cleared = run.value("""[window.keyzone.log.length, document.getElementById('key-log').textContent,
+            document.getElementById('held-now').textContent, document.getElementById('most-held').textContent,
+            document.getElementById('tested').textContent, document.querySelectorAll('#key-map .cap[class~="tested"],'
+            + ' #key-map .cap.held, #key-map .cap.chatter, #key-map .cap.stuck').length,
+            document.getElementById('tester').hidden, document.getElementById('report').hidden,
+            window.keyzone.testerReport, window.keyzone.recording]""")
+        run.expect(cleared == [0, "", "0", "0", "tested 0 of 105", 0, True, True, None, None],
+                   "%dx%d: after Run again: %s" % (*size, cleared))
+        run.page.close()
+
+
+def case_sizes(run):
+    """At 390x844 the screen takes the viewport's width and nothing scrolls sideways, and a
+    touch screen is told a physical keyboard is needed; at 640 and wider the screen is a
+    whole multiple of 320x240, at least twice; at 1280x720 and wider the screen, the map
+    and the log are all in view together."""
+    for size in SIZES:
+        run.open(size=size)
+        x, y, w, h, vw, vh = run.rect("screen-box")
+        wide = run.value("[document.documentElement.scrollWidth, document.documentElement.clientWidth]")
+        touch = run.value("!document.getElementById('touch-note').hidden")
+        run.expect(wide[0] <= wide[1], "%dx%d: the page scrolls sideways: %s" % (*size, wide))
+        run.expect(abs(w * 3 - h * 4) <= 4, "%dx%d: the screen is %gx%g, not 4:3" % (*size, w, h))
+        if size[0] < 640:
+            run.expect(x == 0 and w == vw, "%dx%d: the screen is %g wide at %g, not the viewport's %g" % (*size, w, x, vw))
+            run.expect(touch, "%dx%d: no word that a keyboard is needed" % size)
+        else:
+            run.expect(w % 320 == 0 and w >= 640 and h == w * 3 / 4, "%dx%d: the screen is %gx%g" % (*size, w, h))
+            run.expect(not touch, "%dx%d: a keyboard is asked for on a desktop" % size)
+            hidden = [e for e in ("screen-box", "key-map", "key-log") if not run.in_view(e)]
+            run.expect(not hidden, "%dx%d: not all in view: %s" % (*size, hidden))
+        run.page.close()
+
+
+def case_language(run):
+    """The page's own texts in French for a French browser and in English otherwise, with a
+    switch between them; the keys keep their French names in both, and the notes say what a
+    key without a character shows."""
+    for language, intro, running, note in [("fr-FR,fr", "Une image vivante", "En marche", "Inser donne 210, « Ê »"),
+                                           ("en-GB,en", "A live picture", "Running", "Insert gives 210, \"Ê\"")]:
+        run.open(language=language)
+        said = (run.text("intro"), run.text("state"), run.value("document.documentElement.lang"))
+        run.expect(said[0].startswith(intro) and said[1].startswith(running) and said[2] == language[:2],
+                   "%s: the page says %s" % (language, said))
+        run.expect(note in run.text("notes"), "%s: the notes do not say %r" % (language, note))
+        run.expect(caps(run)[1][1] == "Échap", "%s: Escape is named %r" % (language, caps(run)[1][1]))
+        other = "en" if language.startswith("fr") else "fr"
+        run.page.evaluate("(() => { const s = document.getElementById('language'); s.value = %s;"
+                          " s.dispatchEvent(new Event('change')); return 1; })()" % json.dumps(other))
+        switched = (run.text("intro"), run.text("state"), run.value("document.documentElement.lang"))
+        run.expect(switched[2] == other and switched[0] != said[0] and switched[1] != said[1],
+                   "%s: the switch to %s gives %s" % (language, other, switched))
+        run.expect(caps(run)[1][1] == "Échap", "%s: after the switch Escape is named %r" % (language, caps(run)[1][1]))
+        run.page.evaluate("localStorage.clear()")
+        run.page.close()
+
+
+def case_site(run):
+    """The page's folder holds the page's files alone, with the build's icon as its favicon,
+    and make web-serve serves that folder and nothing of the CMake tree beside it."""
+    found = set(os.listdir(run.args.page)) - {"dos"}
+    run.expect(found == SITE_FILES, "the page's folder holds %s" % sorted(found ^ SITE_FILES))
+    run.open()
+    href = run.value("document.querySelector('link[rel=icon]').href")
+    icon = run.value("fetch(%s).then((r) => r.arrayBuffer()).then((b) => btoa(String.fromCharCode(...new Uint8Array(b))))"
+                     % json.dumps(href))
+    icons = [os.path.join(d, f) for d, _, files in os.walk(os.path.join(os.path.dirname(run.args.picture), "icons"))
+             for f in files if "48x48" in d]
+    run.expect(icons and base64.b64decode(icon) == open(icons[0], "rb").read(), "the favicon is not the build's icon")
+    dry = subprocess.run(["make", "-n", "-C", ROOT, "web-serve", "WEB_PORT=0"], capture_output=True, text=True)
+    serve = [line for line in dry.stdout.splitlines() if "http.server" in line]
+    if not run.expect(serve, "make web-serve runs no server: %r" % dry.stdout[-500:]):
+        return
+    folder = re.search(r"--directory (\S+)", serve[0]).group(1)
+    folder = folder if os.path.isabs(folder) else os.path.join(ROOT, folder)
+    server = subprocess.Popen(["python3", "-m", "http.server", "--bind", "127.0.0.1", "--directory", folder, "0"],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    try:
+        port = re.search(r"port (\d+)", server.stdout.readline()).group(1)
+        import urllib.request
+        import urllib.error
+
+        def status_of(path):
+            try:
+                return urllib.request.urlopen("http://127.0.0.1:%s/%s" % (port, path), timeout=10).status
+            except urllib.error.HTTPError as e:
+                return e.code
+        served = {path: status_of(path) for path in ("index.html", "keyzone.js", "favicon.png", "cmake/CMakeCache.txt")}
+        run.expect(served == {"index.html": 200, "keyzone.js": 200, "favicon.png": 200, "cmake/CMakeCache.txt": 404},
+                   "make web-serve's folder %s serves %s" % (folder, served))
+    finally:
+        server.terminate()
+        server.wait()
 
 
 CASES = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}

@@ -1,17 +1,26 @@
-// The web host on a page of the test's own: the page's key events as the machine and the
-// tester's report get them, with the browser's typematic repeats counted as repeats of the
-// key held, never as presses of their own.
+// The web host on a page of the test's own: the page's key events as the machine, the
+// tester's report and the key log get them (the browser's typematic repeats counted as
+// repeats of the key held, keys a PC lacks logged and sending nothing, a focus loss letting
+// go of each key held), the clock that starts at the program's first wait, the threshold
+// the page changes, and a recording of a whole run played back to the same final state.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <deque>
 #include <string>
+#include <vector>
 
+#include "app/program.h"
+#include "host/common/final_state_json.h"
+#include "host/common/recorder.h"
+#include "host/common/recording.h"
 #include "host/common/trace_log.h"
 #include "host/web/page.h"
+#include "host/web/replay_feed.h"
 #include "host/web/web_host.h"
 #include "pc/test_machine.h"
+#include "tests/common/host_dir.h"
 
 namespace {
 
@@ -23,6 +32,8 @@ public:
     explicit ScriptedPage(std::deque<PageEvent> events) : events_(std::move(events)) {}
 
     double NowMs() override { return nowMs_; }
+    // Time the program spends running, where the page cannot wake it.
+    void Advance(double ms) { nowMs_ += ms; }
     void Sleep(double ms) override
     {
         // A sleep ends early when an event comes, as the browser's page wakes the program.
@@ -37,7 +48,9 @@ public:
         return e;
     }
     void ShowPicture(const uint8_t*, int, int, const DirtyRect&, uint64_t) override {}
-    void ShowKeys(const std::string&, std::size_t, std::size_t) override {}
+    void ShowKeys(const KeyPanel& panel) override { panels.push_back(panel); }
+
+    std::vector<KeyPanel> panels;
 
 private:
     std::deque<PageEvent> events_;
@@ -78,6 +91,207 @@ TEST(WebHost, BrowserRepeatsAreRepeatsOfTheKeyHeldNotPresses)
     EXPECT_EQ(report["typematic"]["repeats"], 3);
     EXPECT_EQ(report["typematic"]["delay_ms"], 500.0);
     EXPECT_EQ(report["run"]["bytes_sent"], 5);
+}
+
+std::vector<std::string> LinesOf(const std::vector<KeyPanel>& panels)
+{
+    std::vector<std::string> lines;
+    for (const KeyPanel& panel : panels)
+        for (const KeyLogEntry& e : panel.entries) lines.push_back(KeyLogLine(e));
+    return lines;
+}
+
+// Each wait ends with the events that came in it; the page's clock moves in the sleeps.
+void Waits(WebHost& host, Machine& machine, int count)
+{
+    for (int wait = 0; wait < count; ++wait) host.WaitUntil(NsPerSecond, machine);
+}
+
+TEST(WebHost, LogsEveryKeyEventAndKeysAPcLacksSendNothing)
+{
+    ScriptedPage page({
+        {PageEventKind::KeyDown, "KeyQ", 100},
+        {PageEventKind::KeyDown, "F13", 110},
+        {PageEventKind::KeyUp, "IntlRo", 120},
+        {PageEventKind::KeyDown, "", 130},
+        {PageEventKind::KeyUp, "KeyQ", 140},
+    });
+    TraceLog trace;
+    WebHost host(page, trace);
+    TestMachine machine;
+    Waits(host, machine, 6);
+    host.Finish(machine);
+    EXPECT_EQ(machine.KeyboardBuffered(), 2u);  // Q's make and break, nothing else
+    const std::vector<std::string> want = {
+        "     100.0 ms  «A»  KeyQ  press  10  held 1",
+        "     110.0 ms  -  F13  press  nothing sent: no such key on a PC keyboard  held 1",
+        "     120.0 ms  -  IntlRo  release  nothing sent: no such key on a PC keyboard  held 1",
+        "     130.0 ms  -  (no code)  press  nothing sent: no such key on a PC keyboard  held 1",
+        "     140.0 ms  «A»  KeyQ  release  90  held 0",
+    };
+    EXPECT_EQ(LinesOf(page.panels), want);
+    const json log = json::parse(host.LogJson());
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[1]["code"], "F13");
+    EXPECT_TRUE(log[1]["name"].is_null());
+    EXPECT_EQ(log[4]["bytes"], "90");
+}
+
+TEST(WebHost, FocusLossLetsGoOfEachKeyLoggedAndCounted)
+{
+    ScriptedPage page({
+        {PageEventKind::KeyDown, "ShiftLeft", 100},
+        {PageEventKind::KeyDown, "PrintScreen", 200},
+        {PageEventKind::KeyDown, "Pause", 300},
+        {PageEventKind::FocusLost, "", 400},
+    });
+    TraceLog trace;
+    WebHost host(page, trace);
+    TestMachine machine;
+    Waits(host, machine, 5);
+    host.Finish(machine);
+    const std::vector<std::string> lines = LinesOf(page.panels);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3], "     400.0 ms  «Pause»  Pause  release  nothing sent  held 2");
+    EXPECT_EQ(lines[4], "     400.0 ms  «Impr écran»  PrintScreen  release  E0 B7  held 1");
+    EXPECT_EQ(lines[5], "     400.0 ms  «Maj gauche»  ShiftLeft  release  AA  held 0");
+    const json report = json::parse(host.Report().Json(NsPerSecond, {"exit", "exited", 0}));
+    EXPECT_EQ(report["run"]["bytes_sent"], 1 + 2 + 6 + 2 + 1);
+    EXPECT_TRUE(page.panels.back().held.empty());
+    EXPECT_EQ(page.panels.back().mostHeld, 3u);
+}
+
+TEST(WebHost, TheClockStartsAtTheProgramsFirstWaitAndMovesOnlyInWaits)
+{
+    ScriptedPage page({{PageEventKind::KeyDown, "KeyQ", 30}, {PageEventKind::KeyUp, "KeyQ", 300}});
+    page.Advance(250);  // the program starting up
+    TraceLog trace;
+    WebHost host(page, trace);
+    TestMachine machine;
+    EXPECT_EQ(host.NowNs(), 0u);
+    Waits(host, machine, 2);
+    // The press came before the first wait: at time 0; the release 50 ms into the run.
+    const std::vector<std::string> want = {"       0.0 ms  «A»  KeyQ  press  10  held 1",
+                                           "      50.0 ms  «A»  KeyQ  release  90  held 0"};
+    // The program's own work between two waits takes no time; the next wait catches up.
+    const uint64_t now = host.NowNs();
+    page.Advance(500);
+    EXPECT_EQ(host.NowNs(), now);
+    host.WaitUntil(now + 1'000'000, machine);
+    EXPECT_GE(host.NowNs(), now + 500'000'000);
+    host.Finish(machine);
+    EXPECT_EQ(LinesOf(page.panels), want);
+}
+
+TEST(WebHost, TheThresholdThePageSetsCountsTheRunAgain)
+{
+    ScriptedPage page({
+        {PageEventKind::KeyDown, "KeyQ", 100},
+        {PageEventKind::KeyUp, "KeyQ", 150},  // a 50 ms hold: no chatter within 30 ms
+        {PageEventKind::ChatterMs, "", 200, 60},
+    });
+    TraceLog trace;
+    WebHost host(page, trace, 30);
+    TestMachine machine;
+    Waits(host, machine, 4);
+    host.Finish(machine);
+    EXPECT_EQ(host.Report().ChatterMs(), 60u);
+    EXPECT_EQ(page.panels.back().chattered, std::vector<uint8_t>{16});
+    const json report = json::parse(host.Report().Json(NsPerSecond, {"exit", "exited", 0}));
+    ASSERT_EQ(report["chatter"].size(), 1u);
+    EXPECT_EQ(report["chatter_ms"], 60);
+}
+
+// The viewer on the shipped picture, typed on through the page: a dead key, a chord, Pause,
+// then Escape held, with the page's own keys during the replay left out.
+std::deque<PageEvent> Session()
+{
+    std::deque<PageEvent> events;
+    double t = 200;
+    const auto tap = [&](const char* code, double holdMs) {
+        events.push_back({PageEventKind::KeyDown, code, t});
+        events.push_back({PageEventKind::KeyUp, code, t + holdMs});
+        t += holdMs + 90;
+    };
+    tap("BracketLeft", 60);
+    tap("KeyE", 60);
+    events.push_back({PageEventKind::KeyDown, "ShiftLeft", t});
+    events.push_back({PageEventKind::KeyDown, "KeyQ", t + 40});
+    events.push_back({PageEventKind::KeyRepeat, "KeyQ", t + 540});
+    events.push_back({PageEventKind::KeyUp, "KeyQ", t + 600});
+    events.push_back({PageEventKind::KeyUp, "ShiftLeft", t + 650});
+    t += 800;
+    tap("Pause", 50);
+    events.push_back({PageEventKind::KeyDown, "Escape", t});
+    events.push_back({PageEventKind::Stop, "", t + 5000});  // in case Escape did not end it
+    return events;
+}
+
+struct RunOutcome {
+    ProgramEnd end;
+    std::string finalState;
+};
+
+RunOutcome RunOnPage(Page& page, const std::string& drive, Recorder* recorder, ReplayFeed replay = {})
+{
+    TraceLog trace;
+    WebHost host(page, trace, DefaultChatterMs, recorder, std::move(replay));
+    MachineProfile profile;
+    profile.directory = drive;
+    if (recorder) recorder->Header(RecordingHeaderLines(profile, drive));
+    Machine machine(profile, host);
+    const ProgramEnd end = machine.Run(KeyzoneProgram());
+    host.Finish(machine);
+    return {end, FinalStateJson(machine, end)};
+}
+
+TEST(WebHost, ARecordingOfTheSessionPlaysBackToTheSameFinalState)
+{
+    HostDir dir;
+    std::filesystem::copy_file(KEYZONE_PCX_PATH, dir.Root() + "/Keyzone.pcx");
+    const std::string keys = (dir.Outside() / "run.keys").string();
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Open(keys));
+    ScriptedPage typed(Session());
+    const RunOutcome recorded = RunOnPage(typed, dir.Root(), &recorder);
+    ASSERT_TRUE(recorder.Close());
+    ASSERT_EQ(recorded.end.kind, EndKind::Exit) << recorded.end.message;
+
+    Result<KeyScript> script = ReadKeyScript(keys);
+    ASSERT_TRUE(script) << script.error();
+    ASSERT_TRUE(script->recording.endFrame);
+    EXPECT_TRUE(ReplayWarnings(script->recording, dir.Root()).empty());
+    // The page's keys while the recording plays are not the program's: a key that would
+    // change the screen, and no Escape.
+    ScriptedPage other({{PageEventKind::KeyDown, "KeyW", 300}, {PageEventKind::KeyUp, "KeyW", 400},
+                        {PageEventKind::Stop, "", 20'000}});
+    const RunOutcome replayed =
+        RunOnPage(other, dir.Root(), nullptr, ReplayFeed(std::move(script->lines), script->recording.endFrame));
+    EXPECT_EQ(replayed.end.kind, EndKind::Exit) << replayed.end.message;
+    EXPECT_EQ(replayed.finalState, recorded.finalState);
+}
+
+TEST(ReplayFeed, StopsAfterTheRecordingsEndOrHandsTheKeyboardBack)
+{
+    TestMachine machine;
+    ReplayFeed ended({{2, 0, {0x1E}}, {2, 3, {0x9E}}}, 5);
+    EXPECT_TRUE(ended.Playing());
+    ended.FrameStarted(2, machine);
+    ended.WaitStarted(2, 3, machine);
+    ended.FrameStarted(5, machine);
+    EXPECT_TRUE(ended.Playing());
+    EXPECT_FALSE(ended.ReachedEnd());
+    ended.FrameStarted(6, machine);
+    EXPECT_FALSE(ended.Playing());
+    EXPECT_TRUE(ended.ReachedEnd());
+
+    ReplayFeed cutOff({{1, 0, {0x1E}}}, std::nullopt);
+    cutOff.FrameStarted(0, machine);
+    EXPECT_TRUE(cutOff.Playing());
+    cutOff.FrameStarted(1, machine);
+    EXPECT_FALSE(cutOff.Playing());
+    EXPECT_FALSE(cutOff.ReachedEnd());
+    EXPECT_FALSE(ReplayFeed().Playing());
 }
 
 }  // namespace
