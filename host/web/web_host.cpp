@@ -12,7 +12,6 @@ namespace {
 // Lines of key bytes kept beside the picture: enough to read a key's whole story.
 constexpr std::size_t PanelLines = 12;
 constexpr double NsPerMs = 1e6;
-constexpr uint64_t IdleAfterNs = NsPerSecond;
 constexpr uint64_t KeysPanelLagFrames = 4;
 
 uint64_t MsToNs(double ms) { return ms <= 0 ? 0 : uint64_t(ms * NsPerMs); }
@@ -38,34 +37,27 @@ uint64_t WebHost::NowNs()
     return lastNow_;
 }
 
-void WebHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
-{
-    bool waited = false;
-    for (;;) {
-        if (TakeEvents(machine)) {
-            if (waited) clock_.Woke(deadlineNs, RealNs());
-            return;
-        }
-        const uint64_t real = RealNs();
-        const uint64_t left = clock_.LeftToSleep(deadlineNs, real, waited);
-        if (left == 0) return;
-        page_.Sleep(double(left + Oversleep(real)) / NsPerMs);
-        waited = true;
-    }
-}
-
 // Every wake-up costs the browser a task of its own (a quarter of a millisecond of a core
 // in headless Chromium), and the program waits twice a frame, the second time for the
 // 1 ms retrace to end. So each sleep runs a retrace's length past its deadline: a late
 // wake-up counts as on time, and the wait that follows is served by the clock's catch-up,
-// without a timer. While no key has come for a second, nothing on the screen can change,
-// and a sleep runs on nearly to the clock's limit of one frame behind, which spares a
-// third of the wake-ups; the next key wakes the page at once, and the frames it owes are
-// caught up without waiting.
-uint64_t WebHost::Oversleep(uint64_t realNs) const
+// without a timer. Once idle, the window's rule: a sleep runs several frames past its
+// deadline, and a key event that ends it is taken once the frames owed have run.
+void WebHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
 {
-    const bool idle = realNs >= lastInputNs_ + IdleAfterNs;
-    return idle ? WakeClock::MaxLagNs - RetraceNs : RetraceNs;
+    bool waited = false;
+    for (;;) {
+        if (waited) clock_.Woke(deadlineNs, RealNs());
+        waited = false;
+        const bool catchingUp = clock_.CatchingUp();
+        if (!catchingUp && TakeEvents(machine)) return;
+        const uint64_t real = RealNs();
+        const uint64_t left = clock_.LeftToSleep(deadlineNs, real, false);
+        if (left == 0) return;
+        if (catchingUp) continue;  // caught up: the input that waited comes first
+        page_.Sleep(double(clock_.SleepNs(left, real, RetraceNs)) / NsPerMs);
+        waited = true;
+    }
 }
 
 bool WebHost::TakeEvents(Machine& machine)
@@ -92,7 +84,7 @@ bool WebHost::TakeEvents(Machine& machine)
         }
         input = true;
     }
-    if (input) lastInputNs_ = RealNs();
+    if (input) clock_.Active(RealNs());
     return input;
 }
 
@@ -133,8 +125,13 @@ void WebHost::FrameStarted(uint64_t frame, Machine& machine)
 {
     watch_.FrameStarted(frame, machine);
     if (FrameStartNs(frame + 1) <= lastNow_) return;
+    const uint64_t real = RealNs();
+    if (clock_.Unseen(FrameStartNs(frame + 1), real)) return;
     const bool present = gate_.Due(machine);
-    if (present) Present(frame);
+    if (present) {
+        Present(frame);
+        clock_.Active(real);
+    }
     if (keysStale_ && (present || frame >= keysStaleSince_ + KeysPanelLagFrames)) ShowKeys();
 }
 

@@ -41,7 +41,6 @@ public:
 private:
     uint64_t RealNs();
     uint64_t EventNs(double timeMs) const;  // a page event's time on the run's clock
-    uint64_t Oversleep(uint64_t realNs) const;
     bool TakeEvents(Machine& machine);  // true when the machine got input or a stop
     void KeyEvent(const KeyPosition& key, const PageEvent& e, Machine& machine);
     void SendBytes(const std::vector<uint8_t>& bytes, KeyAction action, double timeMs, Machine& machine);
@@ -59,7 +58,6 @@ private:
     uint64_t keysStaleSince_ = 0;   // the frame of that change
     double originMs_ = -1;
     uint64_t lastNow_ = 0;      // what the machine last read from NowNs
-    uint64_t lastInputNs_ = 0;  // real time of the last page event
     // What the canvas shows: presented only when the display changed value since, by the
     // window's own test. Nothing else ever draws over the canvas.
     PresentGate gate_;
