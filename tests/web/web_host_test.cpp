@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "host/common/trace_log.h"
 #include "host/web/page.h"
@@ -26,6 +27,7 @@ public:
     void Sleep(double ms) override
     {
         // A sleep ends early when an event comes, as the browser's page wakes the program.
+        sleeps.push_back(ms);
         const double until = nowMs_ + ms;
         nowMs_ = events_.empty() ? until : std::min(until, std::max(nowMs_, events_.front().timeMs));
     }
@@ -38,6 +40,8 @@ public:
     }
     void ShowPicture(const uint8_t*, int, int, const DirtyRect&, uint64_t) override {}
     void ShowKeys(const std::string&, std::size_t, std::size_t) override {}
+
+    std::vector<double> sleeps;  // every sleep asked for, in ms
 
 private:
     std::deque<PageEvent> events_;
@@ -78,6 +82,37 @@ TEST(WebHost, BrowserRepeatsAreRepeatsOfTheKeyHeldNotPresses)
     EXPECT_EQ(report["typematic"]["repeats"], 3);
     EXPECT_EQ(report["typematic"]["delay_ms"], 500.0);
     EXPECT_EQ(report["run"]["bytes_sent"], 5);
+}
+
+
+// Idle, the page sleeps several frames at a time; the key that ends such a sleep is taken
+// once the frames owed have been run, at its own time, not at the deadline the sleep began
+// for, so that it lands in its own frame as in a wake per frame.
+TEST(WebHost, IdleSleepsSpanFramesAndAKeyStillLandsAtItsOwnTime)
+{
+    constexpr double KeyAtMs = 2500.3;
+    ScriptedPage page({{PageEventKind::KeyDown, "KeyQ", KeyAtMs}});
+    TraceLog trace;
+    WebHost host(page, trace);
+    TestMachine machine;
+    (void)host.NowNs();
+    uint64_t takenAt = 0, longSleeps = 0;
+    for (uint64_t f = 0; f < FrameAt(4 * NsPerSecond) && takenAt == 0; ++f) {
+        for (uint64_t deadline : {FrameStartNs(f + 1) - RetraceNs, FrameStartNs(f + 1)}) {
+            if (host.NowNs() >= deadline) continue;
+            host.WaitUntil(deadline, machine);
+            if (machine.KeyboardBuffered() > 0) {
+                takenAt = host.NowNs();
+                break;
+            }
+        }
+    }
+    for (double ms : page.sleeps)
+        if (ms * 1e6 > double(WakeClock::IdleSleepNs)) ++longSleeps;
+    EXPECT_EQ(takenAt, uint64_t(KeyAtMs * 1e6));
+    // From a second on, one sleep of over 14 frames at a time until the key.
+    EXPECT_GE(longSleeps, uint64_t(1.5 * NsPerSecond / WakeClock::IdleSleepNs) - 1);
+    EXPECT_LT(page.sleeps.size(), 2 * FrameAt(NsPerSecond) + 2 * (longSleeps + 2));
 }
 
 }  // namespace
