@@ -78,12 +78,14 @@ void SdlHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
         const uint64_t left = clock_.LeftToSleep(deadlineNs, RealNs(), waited);
         if (left == 0) return;
         waited = true;
-        const uint64_t sleep = left + OversleepNs;
-        const bool input = x11_.Usable() ? WaitOnX11(sleep, machine) : WaitWithSdl(sleep, machine);
-        if (input) {
-            clock_.Woke(deadlineNs, RealNs());
-            return;
-        }
+        const uint64_t sleep = clock_.SleepNs(left, RealNs(), OversleepNs);
+        if (!(x11_.Usable() ? WaitOnX11(sleep) : WaitWithSdl(sleep))) continue;
+        // An event past the deadline of an idle sleep waits in its queue for the clock to
+        // run the frames owed, so that it lands at its own time.
+        clock_.Woke(deadlineNs, RealNs());
+        if (clock_.CatchingUp()) return;
+        if (TakeEvents(machine)) return;
+        waited = false;  // the clock has seen this wake-up
     }
 }
 
@@ -97,25 +99,20 @@ bool SdlHost::TakeEvents(Machine& machine)
     return input;
 }
 
-bool SdlHost::WaitOnX11(uint64_t leftNs, Machine& machine)
+bool SdlHost::WaitOnX11(uint64_t leftNs)
 {
     // SDL still pumps now and then without an event: it keeps the screen saver off that way.
-    if (x11_.Queued() || RealNs() - lastPumpNs_ >= NsPerSecond) return TakeEvents(machine);
-    if (!x11_.WaitReadable(std::min<uint64_t>(leftNs, NsPerSecond))) return false;
-    return TakeEvents(machine);
+    if (x11_.Queued() || RealNs() - lastPumpNs_ >= NsPerSecond) return true;
+    return x11_.WaitReadable(std::min<uint64_t>(leftNs, NsPerSecond));
 }
 
-bool SdlHost::WaitWithSdl(uint64_t leftNs, Machine& machine)
+bool SdlHost::WaitWithSdl(uint64_t leftNs)
 {
     const WaitStep step = NextWaitStep(leftNs, MaxWaitMs);
-    SDL_Event e;
-    if (step.eventWaitMs > 0 ? !SDL_WaitEventTimeout(&e, step.eventWaitMs) : !SDL_PollEvent(&e)) {
-        if (step.sleepNs > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(step.sleepNs));
-        return false;
-    }
-    bool input = Handle(e, machine);
-    while (SDL_PollEvent(&e)) input = Handle(e, machine) || input;
-    return input;
+    // Without an event to fill, SDL leaves what came in its queue for TakeEvents.
+    if (step.eventWaitMs > 0 ? SDL_WaitEventTimeout(nullptr, step.eventWaitMs) : SDL_PollEvent(nullptr)) return true;
+    if (step.sleepNs > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(step.sleepNs));
+    return false;
 }
 
 void SdlHost::FrameStarted(uint64_t frame, Machine& machine)
@@ -123,8 +120,10 @@ void SdlHost::FrameStarted(uint64_t frame, Machine& machine)
     // Every frame counts for the outputs, even one that only passed by during a stall.
     watch_.FrameStarted(frame, machine);
     if (FrameStartNs(frame + 1) <= lastNow_) return;
-    if (!gate_.Due(machine)) return;
     const uint64_t began = RealNs();
+    if (started_ && clock_.Unseen(FrameStartNs(frame + 1), began)) return;
+    if (!gate_.Due(machine)) return;
+    clock_.Active(began);
     presenter_.Show(gate_.Current());
     if (trace_.IsOpen()) trace_.Presented(MonotonicNs(), gate_.Current());
     gate_.Presented();
@@ -155,6 +154,7 @@ void SdlHost::SendKey(SDL_Scancode key, KeyAction action, uint16_t mods, Machine
 
 bool SdlHost::Handle(const SDL_Event& e, Machine& machine)
 {
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) clock_.Active(RealNs());
     switch (e.type) {
     case SDL_QUIT:
         machine.RequestStop();

@@ -53,10 +53,10 @@ public:
 private:
     uint64_t RealNs() const;
     bool Handle(const SDL_Event& e, Machine& machine);   // true when the machine got input
-    // One wait of SDL's own, at millisecond grain, pumping at every wake-up; or on the X
-    // connection, pumping only when it brought something. True when the machine got input.
-    bool WaitWithSdl(uint64_t leftNs, Machine& machine);
-    bool WaitOnX11(uint64_t leftNs, Machine& machine);
+    // One wait of SDL's own, at millisecond grain; or on the X connection. True when it
+    // ended for an event (or SDL's pump is due), which is left for TakeEvents.
+    bool WaitWithSdl(uint64_t leftNs);
+    bool WaitOnX11(uint64_t leftNs);
     bool TakeEvents(Machine& machine);
     void SendKey(SDL_Scancode key, KeyAction action, uint16_t mods, Machine& machine);
 

@@ -7,7 +7,9 @@ For the page, each run starts a fresh browser on the page served from 127.0.0.1 
   - page load to first frame: from the navigation to the first present on the canvas
     (performance.now(), whose origin is the navigation's start);
   - CPU of the browser's renderer processes, as a percentage of one core, over an idle
-    stretch with the page visible (their threads' run time from /proc, schedstat);
+    stretch with the page visible (their threads' run time from /proc, schedstat), beside
+    the same tab's with a blank page first, in the same browser, and while typing beside
+    the window's;
   - latency from a key event reaching the page's handler to the present of the first
     frame whose DAC shows the key's new colour, for presses of keys that give no
     character (Shift, Ctrl) and of keys that give one, p50 and p99, from the host's trace,
@@ -38,9 +40,11 @@ DOM_CODE = {window_bench.SHIFT: "ShiftLeft", window_bench.CTRL: "ControlLeft",
             window_bench.LETTER_A: "KeyQ", window_bench.LETTER_Z: "KeyW"}
 NO_CHARACTER, CHARACTER = window_bench.NO_CHARACTER, window_bench.CHARACTER
 FIRST_FRAME_GOAL_MS = 500
-IDLE_CPU_GOAL = 2.0
+IDLE_CPU_OVER_BLANK_GOAL = 0.6    # points of a core over a blank page's, in the same run
+TYPING_CPU_RATIO_GOAL = 1.5       # the page typing against the window typing
+LATENCY_OVER_WINDOW_GOAL_MS = 1.0
 GZIP_GOAL = 1 << 20
-LATENCY_RATIO_GOAL = 1.2
+BLANK_PAGE = "data:text/html,<!doctype html><title>blank</title><p>blank"
 
 
 class RunBroke(Exception):
@@ -61,6 +65,18 @@ def renderer_cpu_ns(browser):
             except OSError:
                 pass
     return total
+
+
+TYPING_SPLIT = [("CPU typing, main thread: script (% of a core)", "ScriptDuration"),
+                ("CPU typing, main thread: style and layout (% of a core)", "StyleLayout"),
+                ("CPU typing, main thread: all its tasks (% of a core)", "TaskDuration")]
+
+
+def page_metrics(page):
+    """The renderer's main-thread counts from DevTools' Performance domain, in seconds."""
+    metrics = {m["name"]: m["value"] for m in page.send("Performance.getMetrics")["metrics"]}
+    metrics["StyleLayout"] = metrics.get("RecalcStyleDuration", 0) + metrics.get("LayoutDuration", 0)
+    return metrics
 
 
 def page_files(page, folder):
@@ -103,7 +119,11 @@ def one_web_run(cdp, folder, idle_s, presses, seed):
     server = cdp.PageServer(folder)
     browser = cdp.Browser()
     try:
-        page = browser.new_page()
+        page = browser.new_page(BLANK_PAGE)
+        time.sleep(window_bench.SETTLE_S)
+        a, t0 = renderer_cpu_ns(browser), time.monotonic_ns()
+        time.sleep(idle_s)
+        blank_cpu = 100.0 * (renderer_cpu_ns(browser) - a) / (time.monotonic_ns() - t0)
         page.navigate(server.url("index.html?trace"))
         page.wait_for("window.keyzone && window.keyzone.presents > 0", 20, "the first frame")
         first_ms = page.evaluate("window.keyzone.firstPresentMs")
@@ -116,10 +136,17 @@ def one_web_run(cdp, folder, idle_s, presses, seed):
         presents_idle = page.evaluate("window.keyzone.presents")
 
         plan, length = window_bench.typing_plan(presses, seed)
+        page.send("Performance.enable")
+        m0 = page_metrics(page)
         a, t0 = renderer_cpu_ns(browser), time.monotonic_ns()
         typing_start_ms = page.evaluate("performance.now()")
         type_keys(page, plan, length)
         typing_cpu = 100.0 * (renderer_cpu_ns(browser) - a) / (time.monotonic_ns() - t0)
+        m1 = page_metrics(page)
+        typing_s = (time.monotonic_ns() - t0) / 1e9
+        # Where the renderer's main thread spent the typing (% of a core): the module and
+        # the page's script, style and layout (the panels' DOM updates), the rest of its tasks.
+        typing_split = {name: 100.0 * (m1[metric] - m0[metric]) / typing_s for name, metric in TYPING_SPLIT}
         keys, presents = read_trace(page.evaluate("window.keyzone.trace()"))
         files = page_files(page, folder)
         if not page.evaluate("window.keyzone.running"):
@@ -142,9 +169,12 @@ def one_web_run(cdp, folder, idle_s, presses, seed):
     figures = {
         "page load to first frame (ms)": first_ms,
         "CPU idle, renderer (% of a core)": idle_cpu,
+        "CPU idle, renderer, a blank page (% of a core)": blank_cpu,
+        "CPU idle, over the blank page (points)": idle_cpu - blank_cpu,
         "CPU typing, renderer (% of a core)": typing_cpu,
         "presents while idle (from the first frame on)": presents_idle,
     }
+    figures.update(typing_split)
     for cls, values in latency.items():
         if not values:
             raise RunBroke("%s: no press was shown" % cls)
@@ -215,30 +245,49 @@ def main():
     print(line("page load to first frame (ms)", stats, "<= %d" % FIRST_FRAME_GOAL_MS, stats[2] <= FIRST_FRAME_GOAL_MS))
     if window_runs:
         print(line("  the window: exec to first present (ms)", summary(window_runs, "start-up: exec to first present (ms)")))
-    stats = summary(web_runs, "CPU idle, renderer (% of a core)")
-    print(line("CPU idle, renderer (% of a core)", stats, "<= %.1f" % IDLE_CPU_GOAL, stats[2] <= IDLE_CPU_GOAL))
+    print(line("CPU idle, renderer (% of a core)", summary(web_runs, "CPU idle, renderer (% of a core)")))
+    print(line("  a blank page in the same browser", summary(web_runs, "CPU idle, renderer, a blank page (% of a core)")))
+    stats = summary(web_runs, "CPU idle, over the blank page (points)")
+    print(line("CPU idle, over the blank page (points)", stats, "<= %.1f" % IDLE_CPU_OVER_BLANK_GOAL,
+               stats[2] <= IDLE_CPU_OVER_BLANK_GOAL))
     if window_runs:
-        print(line("  the window: CPU idle, keyzone (% of a core)", summary(window_runs, "CPU idle, keyzone (% of a core)")))
-    print(line("CPU typing, renderer (% of a core)", summary(web_runs, "CPU typing, renderer (% of a core)")))
+        print(line("  the window: CPU idle, keyzone (% of a core)", summary(window_runs, "CPU idle, keyzone (% of a core)"),
+                   "<= %.1f" % window_bench.GOALS["CPU idle, keyzone (% of a core)"],
+                   summary(window_runs, "CPU idle, keyzone (% of a core)")[0]
+                   <= window_bench.GOALS["CPU idle, keyzone (% of a core)"]))
+    stats = summary(web_runs, "CPU typing, renderer (% of a core)")
     if window_runs:
-        print(line("  the window: CPU typing, keyzone (% of a core)",
-                   summary(window_runs, "CPU typing, keyzone (% of a core)")))
+        own = summary(window_runs, "CPU typing, keyzone (% of a core)")
+        goal = TYPING_CPU_RATIO_GOAL * own[0]
+        print(line("CPU typing, renderer (% of a core)", stats,
+                   "<= %.2f (%.1fx the window's)" % (goal, TYPING_CPU_RATIO_GOAL), stats[0] <= goal))
+        print(line("  the window: CPU typing, keyzone (% of a core)", own))
+    else:
+        print(line("CPU typing, renderer (% of a core)", stats))
+    for name, _ in TYPING_SPLIT:
+        print(line("  " + name, summary(web_runs, name)))
     print(line("presents while idle (from the first frame on)", summary(web_runs, "presents while idle (from the first frame on)")))
     for cls in (NO_CHARACTER, CHARACTER):
         name = "presses never shown, %s" % cls
         stats = summary(web_runs, name)
         print(line(name, stats, "<= 0", stats[2] <= 0))
+        if window_runs:
+            own = summary(window_runs, name)
+            print(line("  the window: " + name, own, "<= 0", own[2] <= 0))
         for p in (50, 99):
             name = "latency %s p%d (ms)" % (cls, p)
             stats = summary(web_runs, name)
-            if window_runs and p == 99:
+            if window_runs:
                 own = summary(window_runs, name)
-                goal = LATENCY_RATIO_GOAL * own[0]
-                print(line(name, stats, "<= %.1f (%.1fx the window's)" % (goal, LATENCY_RATIO_GOAL), stats[2] <= goal))
+                goal = own[0] + LATENCY_OVER_WINDOW_GOAL_MS
+                print(line(name, stats, "<= %.1f (the window's + %.0f ms)" % (goal, LATENCY_OVER_WINDOW_GOAL_MS),
+                           stats[2] <= goal))
+                window_goal = window_bench.GOALS.get(name)
+                print(line("  the window: " + name, own,
+                           None if window_goal is None else "<= %.1f" % window_goal,
+                           window_goal is not None and own[2] <= window_goal))
             else:
                 print(line(name, stats))
-            if window_runs:
-                print(line("  the window: " + name, summary(window_runs, name)))
     for name, (size, packed) in sorted(files.items()):
         print("  file %-53s %10d bytes, %d gzip" % (name, size, packed))
     total = summary(web_runs, "download, gzip (bytes)")

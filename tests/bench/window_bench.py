@@ -43,7 +43,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import x_session  # noqa: E402
 
 FRAME_MS = 1000.0 / 70
-CLK_TCK = os.sysconf("SC_CLK_TCK")
 # X keycodes of the evdev keymap that Xvfb starts with: left Shift, left Ctrl, and the keys
 # that give A and Z on an AZERTY board (two letters, so that the character line changes).
 SHIFT, CTRL, LETTER_A, LETTER_Z = 50, 37, 24, 25
@@ -60,10 +59,26 @@ class RunBroke(Exception):
     pass
 
 
-def cpu_ticks(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])  # utime + stime
+def cpu_ns(pid):
+    """Run time of all the process's threads, in ns: the scheduler's own count, where the
+    clock ticks of /proc/PID/stat (10 ms) would make a few tenths of a percent a guess."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total
+
+
+def wake_ups(pid):
+    """How often the main thread has gone to sleep and woken: once per wait that slept."""
+    with open(f"/proc/{pid}/task/{pid}/status") as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    return 0
 
 
 def vm_hwm_kib(pid):
@@ -167,7 +182,11 @@ def figures_of(exec_ns, idle, typing, sent, keys, presents, peak_kib, bare):
 
     def cpu(span, which):
         a, b = span
-        return 100.0 * (b[which] - a[which]) / CLK_TCK / ((b[0] - a[0]) / 1e9)
+        return 100.0 * (b[which] - a[which]) / (b[0] - a[0])
+
+    def per_s(span, which):
+        a, b = span
+        return (b[which] - a[which]) / ((b[0] - a[0]) / 1e9)
 
     def presents_per_s(span):
         a, b = span
@@ -205,6 +224,7 @@ def figures_of(exec_ns, idle, typing, sent, keys, presents, peak_kib, bare):
         "CPU idle, keyzone (% of a core)": cpu(idle, 1),
         "CPU idle, X server (% of a core)": cpu(idle, 2),
         "CPU idle, bare SDL program at 70 Hz (% of a core)": bare[1],
+        "wake-ups per second idle, keyzone": per_s(idle, 3),
         "CPU typing, keyzone (% of a core)": cpu(typing, 1),
         "CPU typing, X server (% of a core)": cpu(typing, 2),
         "presents per second, idle": presents_per_s(idle),
@@ -226,7 +246,7 @@ def figures_of(exec_ns, idle, typing, sent, keys, presents, peak_kib, bare):
 
 
 def sample(app, xvfb):
-    return time.monotonic_ns(), cpu_ticks(app.pid), cpu_ticks(xvfb.pid)
+    return time.monotonic_ns(), cpu_ns(app.pid), cpu_ns(xvfb.pid), wake_ups(app.pid)
 
 
 def bare_program(bare, env, tmp, idle_s):
@@ -239,12 +259,12 @@ def bare_program(bare, env, tmp, idle_s):
         while not os.path.exists(trace) and time.monotonic() < deadline:
             time.sleep(0.01)
         time.sleep(SETTLE_S)
-        a = time.monotonic_ns(), cpu_ticks(program.pid)
+        a = time.monotonic_ns(), cpu_ns(program.pid)
         time.sleep(min(idle_s, 5))
-        b = time.monotonic_ns(), cpu_ticks(program.pid)
+        b = time.monotonic_ns(), cpu_ns(program.pid)
         with open(trace) as f:
             first = int(f.read().split()[1])
-        return (first - exec_ns) / 1e6, 100.0 * (b[1] - a[1]) / CLK_TCK / ((b[0] - a[0]) / 1e9)
+        return (first - exec_ns) / 1e6, 100.0 * (b[1] - a[1]) / (b[0] - a[0])
     finally:
         program.send_signal(signal.SIGTERM)
         program.wait(timeout=10)
@@ -303,7 +323,9 @@ def one_run(keyzone, build, renderer, idle_s, presses, seed):
 GOALS = {
     "start-up: exec to first present (ms)": 200,
     "start-up: keyzone / bare SDL program": 1.1,
-    "CPU idle, keyzone (% of a core)": 1,
+    # Idle, the window sleeps 14 frames at a time; it took 0.60 % waking once a frame.
+    "CPU idle, keyzone (% of a core)": 0.3,
+    "wake-ups per second idle, keyzone": 70 / 4,
     "CPU idle, X server (% of a core)": 1,
     "presents per second, idle": 70,
     "presents per second, typing": 70,
@@ -311,8 +333,12 @@ GOALS = {
     "peak resident memory (MiB)": 25,
     f"presses never shown, {NO_CHARACTER}": 0,
     f"presses never shown, {CHARACTER}": 0,
-    f"latency {NO_CHARACTER} p99 (ms)": 2 * FRAME_MS + 3,
-    f"latency {CHARACTER} p99 (ms)": 3 * FRAME_MS + 3,
+    # Within 1 ms of the latencies of a wake per frame: 22.7 and 29.6 ms without a
+    # character, 37.2 and 43.9 ms for a letter (p50, p99).
+    f"latency {NO_CHARACTER} p50 (ms)": 22.7 + 1,
+    f"latency {NO_CHARACTER} p99 (ms)": 29.6 + 1,
+    f"latency {CHARACTER} p50 (ms)": 37.2 + 1,
+    f"latency {CHARACTER} p99 (ms)": 43.9 + 1,
     f"presses never shown, {CHAR_LINE}": 0,
     f"presses never shown, {UPPER_LINE}": 0,
 }

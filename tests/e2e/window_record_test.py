@@ -1,12 +1,15 @@
 """keyzone --record under Xvfb, with real X key events, replayed by keyzone-sim --keys.
 
 The run types, uses a dead key, holds a key long enough for its repeats, presses Pause,
-sends a burst that overflows the keyboard's buffer (FFh, "TAMPON PLEIN") and keys at random
-phases of the frame until the recording shows a byte taken inside a retrace, then ends with
-Escape. Replayed, the final state is the same field by field, the snapshots pixel for pixel
-and the run ends in the same frame. Runs stopped from outside, by closing the window and by
-SIGTERM, replay to the same final state, in the same frame. A run killed with SIGKILL while
-a key is held leaves a recording that replays up to its last line.
+leaves the keyboard alone for a few seconds (the window then sleeps several frames at a
+time, and is seen to wake fewer times than once a frame), sends a burst that overflows the
+keyboard's buffer (FFh, "TAMPON PLEIN") and keys at random phases of the frame until the
+recording shows a byte taken inside a retrace, then ends with Escape. Replayed, the final
+state is the same field by field, the snapshots pixel for pixel (one of them of a frame
+inside the idle stretch) and the run ends in the same frame. Runs stopped from outside, by
+closing the window and by SIGTERM, replay to the same final state, in the same frame. A
+run killed with SIGKILL while a key is held leaves a recording that replays up to its last
+line.
 
 usage: window_record_test.py KEYZONE KEYZONE_SIM XTEST_KEYS KEYZONE_PCX X_CLOSE_WINDOW
 Exit status 77 (skipped) without Xvfb or xdotool."""
@@ -32,9 +35,13 @@ AZERTY = [24, 25, 26, 27, 28, 29]
 DEAD_CIRCUMFLEX, LETTER_E, LETTER_Q, LETTER_B, LEFT_SHIFT = 34, 26, 38, 56, 50
 Q_MAKE = 0x1E
 DIGIT_ROW = list(range(10, 22))
-SNAPSHOT_FRAMES = [35, 140, 300, 420]
+# Frames a second or more into the idle stretch after Pause, whatever the window's start took.
+IDLE_SNAPSHOT_FRAMES = [440, 480, 520, 560, 600]
+SNAPSHOT_FRAMES = [35, 140, 300, 420] + IDLE_SNAPSHOT_FRAMES
+IDLE_SECONDS = 4.5
 RETRACE_MARK = "# in the retrace"
 ATTEMPTS = 3
+FRAMES_PER_SECOND = 70
 
 
 class Run:
@@ -79,8 +86,15 @@ def taken_bytes(text):
     return out
 
 
-def type_session(sender, rec_path):
-    """The typing of the recorded run; returns when Escape has been sent."""
+def wake_ups(pid):
+    """How many times the window's main thread has slept and woken so far."""
+    with open("/proc/%d/task/%d/status" % (pid, pid)) as f:
+        return int(re.search(r"^voluntary_ctxt_switches:\s*(\d+)", f.read(), re.M).group(1))
+
+
+def type_session(sender, rec_path, pid):
+    """The typing of the recorded run; returns when Escape has been sent, with the window's
+    wake-ups per second in the middle of the idle stretch."""
     t = sender.now() + 0.5
     plan = []
     for key in AZERTY:                                  # ordinary typing
@@ -94,6 +108,12 @@ def type_session(sender, rec_path):
     t += 0.3
     sender.send(sorted(plan))
     sender.wait_until(t)
+    # Idle a second after Pause's picture: wake-ups counted over two seconds from then.
+    sender.wait_until(t + 1.5)
+    before, began = wake_ups(pid), time.monotonic()
+    sender.wait_until(t + 3.5)
+    idle_wakes = (wake_ups(pid) - before) / (time.monotonic() - began)
+    sender.wait_until(t + IDLE_SECONDS)
     # A burst of thirty keys at once: more bytes than the keyboard's 16 can hold.
     for _ in range(3):
         t = sender.now() + 0.05
@@ -122,6 +142,7 @@ def type_session(sender, rec_path):
     t = sender.now() + 0.3
     sender.send(tap(t, ESCAPE, 0.1))
     sender.wait_until(t + 0.2)
+    return idle_wakes
 
 
 def compare_states(window, replay):
@@ -152,7 +173,7 @@ def record_and_replay(args, tmp, session, attempt):
     run.start("record%d" % attempt, ["--record", rec, "--final-state", os.path.join(tmp, "w%d.json" % attempt),
                                      "--report", os.path.join(tmp, "report%d.json" % attempt)] + shots)
     sender = KeySender(args.xtest_keys, session)
-    type_session(sender, rec)
+    idle_wakes = type_session(sender, rec, run.app.pid)
     sender.close()
     status = run.finish()
     if status != 0:
@@ -173,6 +194,16 @@ def record_and_replay(args, tmp, session, attempt):
         problems.append("the dead key ^ and the e after it are missing")
     if not re.search(r"^# keyzone-end \d+$", text, re.M):
         problems.append("no end line")
+    print("attempt %d: %.1f wake-ups a second while idle" % (attempt + 1, idle_wakes))
+    # A wake-up per frame would be 70 a second.
+    if idle_wakes >= FRAMES_PER_SECOND / 2:
+        problems.append("%.1f wake-ups a second while idle" % idle_wakes)
+    frames_taken = [int(l.split()[0]) for l in text.splitlines() if l and not l.startswith("#")]
+    inside = [f for f in IDLE_SNAPSHOT_FRAMES
+              if not any(f - FRAMES_PER_SECOND < k <= f for k in frames_taken) and any(k > f for k in frames_taken)]
+    if not inside:
+        problems.append("none of frames %s lies a second into the idle stretch; keys taken in frames %s"
+                        % (IDLE_SNAPSHOT_FRAMES, frames_taken))
     report = json.load(open(os.path.join(tmp, "report%d.json" % attempt)))
     if report["run"]["overrun_bytes"] != taken.count(0xFF):
         problems.append("report: %d overrun bytes, the recording holds %d" % (report["run"]["overrun_bytes"], taken.count(0xFF)))

@@ -259,4 +259,116 @@ TEST_P(CatchUpTest, MovesTheClockOnAtMostToTheDeadline)
 INSTANTIATE_TEST_SUITE_P(Wait, CatchUpTest, testing::ValuesIn(CatchUpCases),
     [](const auto& info) { return std::string(info.param.name); });
 
+
+// The idle rule: a second after the last input or present, a sleep runs IdleSleepNs past
+// its deadline, and the frames owed then run at once, before any input is taken.
+struct IdleSleepCase {
+    const char* name;
+    uint64_t activeAt, sleepAt;
+    uint64_t expectedSleep;
+};
+const IdleSleepCase IdleSleepCases[] = {
+    {"NeverActiveIsIdleAfterASecond", 0, NsPerSecond, 5 * Ms + WakeClock::IdleSleepNs},
+    {"JustUnderASecondSinceInput", 3 * NsPerSecond, 4 * NsPerSecond - 1, 5 * Ms + RetraceNs},
+    {"ASecondSinceInput", 3 * NsPerSecond, 4 * NsPerSecond, 5 * Ms + WakeClock::IdleSleepNs},
+};
+class IdleSleepTest : public testing::TestWithParam<IdleSleepCase> {};
+
+TEST_P(IdleSleepTest, SleepsSeveralFramesOnlyOnceIdle)
+{
+    const IdleSleepCase& c = GetParam();
+    WakeClock clock;
+    clock.Active(c.activeAt);
+    EXPECT_EQ(clock.SleepNs(5 * Ms, c.sleepAt, RetraceNs), c.expectedSleep);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wait, IdleSleepTest, testing::ValuesIn(IdleSleepCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The program's two waits of every frame from a frame on: for the retrace, then for its end.
+std::vector<uint64_t> WaitDeadlines(uint64_t firstFrame, uint64_t frames)
+{
+    std::vector<uint64_t> deadlines;
+    for (uint64_t f = firstFrame; f < firstFrame + frames; ++f) {
+        deadlines.push_back(FrameStartNs(f + 1) - RetraceNs);
+        deadlines.push_back(FrameStartNs(f + 1));
+    }
+    return deadlines;
+}
+
+struct IdleWakeCase {
+    const char* name;
+    uint64_t wokeLate;   // past the deadline of an idle sleep; 0: ended early, for input
+    uint64_t expectedLag;
+    bool expectedCatchingUp;
+};
+const IdleWakeCase IdleWakeCases[] = {
+    {"EarlyForInputTakesItAtOnce", 0, 0, false},
+    {"OnTimeOwesTheFramesSlept", WakeClock::IdleSleepNs, WakeClock::IdleSleepNs, true},
+    {"InsideTheOversleepOwesThatMuch", 3 * Ms, 3 * Ms, true},
+    {"LaterStillIsCappedAFrameOn", WakeClock::IdleSleepNs + 5 * WakeClock::MaxLagNs, WakeClock::MaxIdleLagNs, true},
+};
+class IdleWakeTest : public testing::TestWithParam<IdleWakeCase> {};
+
+TEST_P(IdleWakeTest, FramesOwedRunAtOnceBeforeInput)
+{
+    const IdleWakeCase& c = GetParam();
+    WakeClock clock;
+    const uint64_t start = 2 * NsPerSecond + 2 * Ms;  // idle: nothing since 0
+    const uint64_t frame = FrameAt(start);
+    const uint64_t deadline = FrameStartNs(frame + 1) - RetraceNs;
+    const uint64_t left = clock.LeftToSleep(deadline, start, false);
+    ASSERT_EQ(clock.SleepNs(left, start, RetraceNs), left + WakeClock::IdleSleepNs);
+    const uint64_t woke = c.wokeLate > 0 ? deadline + c.wokeLate : deadline - Ms;
+    clock.Woke(deadline, woke);
+    EXPECT_EQ(clock.LagNs(), c.expectedLag);
+    EXPECT_EQ(clock.CatchingUp(), c.expectedCatchingUp);
+    EXPECT_EQ(clock.Now(woke), c.wokeLate > 0 ? std::max(deadline, woke - c.expectedLag) : woke);
+
+    // Each wait of the frames owed is served at once, in order, and a frame that is over in
+    // real time is not presented; the first wait with time left ends the catch-up.
+    const uint64_t resumedAt = clock.Now(woke);
+    uint64_t now = resumedAt, served = 0;
+    for (uint64_t d : WaitDeadlines(frame + 1, 40)) {
+        if (d <= now) continue;
+        const uint64_t leftNow = clock.LeftToSleep(d, woke, false);
+        if (leftNow > 0) {
+            EXPECT_EQ(leftNow, d - woke);
+            break;
+        }
+        EXPECT_TRUE(clock.CatchingUp());
+        EXPECT_EQ(clock.Now(woke), d);
+        if (d == FrameStartNs(FrameAt(d))) {
+            EXPECT_TRUE(clock.Unseen(d, woke)) << "frame ending at " << d;
+        }
+        now = d;
+        ++served;
+    }
+    EXPECT_FALSE(clock.CatchingUp());
+    EXPECT_EQ(clock.LagNs(), 0u);
+    EXPECT_FALSE(clock.Unseen(FrameStartNs(FrameAt(woke) + 1), woke));
+    // Both waits of each frame owed, and none beyond real time.
+    uint64_t owed = 0;
+    for (uint64_t d : WaitDeadlines(frame + 1, 40))
+        if (d > resumedAt && d <= woke) ++owed;
+    EXPECT_EQ(served, owed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wait, IdleWakeTest, testing::ValuesIn(IdleWakeCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Outside the idle rule nothing changes: a long stall shows as one frame behind, and input
+// is taken at once.
+TEST(WakeClockIdle, BusySleepWokenLateNeitherCatchesUpNorPassesAFrame)
+{
+    WakeClock clock;
+    clock.Active(2 * NsPerSecond);
+    const uint64_t deadline = FrameStartNs(141) - RetraceNs;
+    (void)clock.SleepNs(5 * Ms, 2 * NsPerSecond + Ms, RetraceNs);
+    clock.Woke(deadline, deadline + 10 * WakeClock::MaxLagNs);
+    EXPECT_EQ(clock.LagNs(), WakeClock::MaxLagNs);
+    EXPECT_FALSE(clock.CatchingUp());
+    EXPECT_FALSE(clock.Unseen(deadline, deadline + 10 * WakeClock::MaxLagNs));
+}
+
 }  // namespace
