@@ -855,9 +855,10 @@ def case_chatter_live(run):
     key held past 5 s is flagged while held."""
     run.open("?chatter-ms=80")
     run.expect(run.value("document.getElementById('chatter-ms').value") == "80", "the field does not say 80")
-    # Q (KeyA): let go 20 ms after its press, pressed again 280 ms later, held 400 ms, pressed
-    # again 40 ms after: two chatters by 80 ms, one by 30 ms.
-    run.dispatch([("keydown", "KeyA", 0), ("keyup", "KeyA", 20), ("keydown", "KeyA", 280), ("keyup", "KeyA", 400),
+    # Q (KeyA): let go 5 ms after its press, pressed again 280 ms later, held 400 ms, pressed
+    # again 40 ms after: two chatters by 80 ms, one by 30 ms. The events go out in real time,
+    # so each gap keeps a margin from the thresholds for a loaded machine's delays.
+    run.dispatch([("keydown", "KeyA", 0), ("keyup", "KeyA", 5), ("keydown", "KeyA", 280), ("keyup", "KeyA", 400),
                   ("keydown", "KeyA", 40), ("keyup", "KeyA", 300)])
     run.page.wait_for("window.keyzone.log.length === 6", 5, "six key events")
     flagged = [(e["event"]["action"], e["event"]["chatter"]["kind"]) for e in run.status()["log"] if e["event"]["chatter"]]
