@@ -14,11 +14,12 @@ class Skip(Exception):
     """The machine lacks what the test needs; the test exits with 77."""
 
 
-def start_xvfb(log):
-    """A private Xvfb that picks a free display number; (its process, ":N")."""
+def start_xvfb(log, options=(), screen="1024x768x24"):
+    """A private Xvfb that picks a free display number, with the server options given;
+    (its process, ":N")."""
     read_fd, write_fd = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24"],
+        ["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp", "-noreset", *options, "-screen", "0", screen],
         pass_fds=(write_fd,), stdout=log, stderr=log)
     os.close(write_fd)
     display = b""

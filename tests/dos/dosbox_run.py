@@ -3,12 +3,15 @@ config of ours, drive C: a scratch folder, a batch file that runs the programs a
 their exit codes into files, keys sent by X keycode with xdotool, and the window grabbed
 with xwd. Every wait has a deadline; close() ends what was started."""
 import os
-import select
 import signal
 import subprocess
+import sys
 import time
 
 from screens import Grab
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import x_session  # noqa: E402
 
 GRAB_GAP_S = 0.1          # two grabs this far apart must agree before a screen counts
 LONGEST_HOLD_S = 0.3      # DOSBox repeats a key held for 500 ms; none is held this long
@@ -25,26 +28,10 @@ class HarnessError(Exception):
 def start_xvfb(log):
     """A private Xvfb on a free display number: (process, ":N"). Autorepeat starts only
     after 10 s, so a loaded machine cannot turn a short hold into repeats."""
-    read_fd, write_fd = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp", "-noreset", "-ardelay", "10000",
-         "-screen", "0", "800x600x24"], pass_fds=(write_fd,), stdout=log, stderr=log)
-    os.close(write_fd)
-    display = b""
-    deadline = time.monotonic() + 20
-    while not display.endswith(b"\n") and time.monotonic() < deadline:
-        ready, _, _ = select.select([read_fd], [], [], 0.1)
-        if ready:
-            chunk = os.read(read_fd, 16)
-            if not chunk:
-                break
-            display += chunk
-    os.close(read_fd)
-    if not display.strip():
-        server.kill()
-        server.wait()
-        raise HarnessError("Xvfb did not start")
-    return server, ":" + display.decode().strip()
+    try:
+        return x_session.start_xvfb(log, ("-ardelay", "10000"), "800x600x24")
+    except RuntimeError as e:
+        raise HarnessError(str(e)) from e
 
 
 def errorlevel_ladder(file_name):
