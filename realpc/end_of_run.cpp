@@ -10,19 +10,11 @@
 #include "platform/interrupts.h"
 #include "realpc/realpc.h"
 
-extern "C" void RealRegisterCall(Regs* r, uint32_t target, uint32_t asInterrupt);
-
 namespace {
 
 constexpr uint8_t DosWrite = 0x40;
 constexpr uint16_t StandardOutput = 1;
 constexpr uint8_t FaultExitCode = 126;
-
-void CallDos(Regs& r)
-{
-    const uint32_t entry = uint32_t(PeekW({0, DosInterrupt * 4 + 2})) << 16 | PeekW({0, DosInterrupt * 4});
-    RealRegisterCall(&r, entry, 1);
-}
 
 void WriteLine(const char* text)
 {
@@ -40,15 +32,15 @@ void WriteStandardOutput(const char* text, uint16_t length)
     r.CX = length;
     r.DS = RealDataSegment;
     r.DX = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(text));
-    CallDos(r);
+    Intr(DosInterrupt, r);
 }
 
+// Intr gives the vectors back on the way to 4Ch.
 void EndProgram(uint8_t exitCode)
 {
-    GiveBackVectors();
     Regs r;
     r.AX = MakeWord(DosExit, exitCode);
-    CallDos(r);
+    Intr(DosInterrupt, r);
     for (;;) asm volatile("cli\n\thlt");  // DOS does not come back from 4Ch
 }
 

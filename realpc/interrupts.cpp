@@ -63,7 +63,9 @@ uint16_t CodeSegment()
     return cs;
 }
 
-void GiveBackVectors()
+// Puts back every vector that still names one of the program's interrupt stubs, as it was
+// before the program set it: after the end of the program DOS reuses its memory.
+static void GiveBackVectors()
 {
     for (int n = 0; n < 256; ++n) {
         if (!Saved[n].found) continue;
@@ -73,7 +75,7 @@ void GiveBackVectors()
         r.AX = MakeWord(DosSetVector, uint8_t(n));
         r.DS = Saved[n].before.seg;
         r.DX = Saved[n].before.off;
-        RealRegisterCall(&r, Packed(VectorEntry(DosInterrupt)), 1);
+        Intr(DosInterrupt, r);
     }
 }
 

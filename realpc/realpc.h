@@ -18,9 +18,5 @@ uint16_t CodeSegment();
 // Writes length bytes of text to DOS's standard output (handle 1), as many as DOS takes.
 void WriteStandardOutput(const char* text, uint16_t length);
 
-// Puts back every vector that still names one of the program's interrupt stubs, as it was
-// before the program set it: after the end of the program DOS reuses its memory.
-void GiveBackVectors();
-
-// DOS's end of program, after GiveBackVectors.
+// DOS's end of program (Intr gives the vectors back on its way).
 [[noreturn]] void EndProgram(uint8_t exitCode);

@@ -30,6 +30,13 @@ struct KeyScriptLine {
     friend bool operator==(const KeyScriptLine&, const KeyScriptLine&) = default;
 };
 
+// A line is due once the program has begun its wait of its frame, or any later frame: the
+// rule by which every replay hands its bytes to the keyboard.
+constexpr bool DueBy(const KeyScriptLine& line, uint64_t frame, uint32_t wait)
+{
+    return line.frame < frame || (line.frame == frame && line.wait <= wait);
+}
+
 // What a recording's header says; all empty for a script written by hand.
 struct RecordingHeader {
     std::optional<std::string> version;       // "# keyzone-version 1.0.0"

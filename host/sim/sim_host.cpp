@@ -36,7 +36,6 @@ void SimHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
 
 void SimHost::Release(uint64_t frame, uint32_t wait, Machine& machine)
 {
-    while (nextLine_ < script_.size() &&
-           (script_[nextLine_].frame < frame || (script_[nextLine_].frame == frame && script_[nextLine_].wait <= wait)))
+    while (nextLine_ < script_.size() && DueBy(script_[nextLine_], frame, wait))
         machine.PaceKeyBytes(script_[nextLine_++].bytes);
 }

@@ -29,9 +29,7 @@ void ReplayFeed::WaitStarted(uint64_t frame, uint32_t wait, Machine& machine)
 
 void ReplayFeed::Release(uint64_t frame, uint32_t wait, Machine& machine)
 {
-    while (next_ < lines_.size() &&
-           (lines_[next_].frame < frame || (lines_[next_].frame == frame && lines_[next_].wait <= wait)))
-        machine.PaceKeyBytes(lines_[next_++].bytes);
+    while (next_ < lines_.size() && DueBy(lines_[next_], frame, wait)) machine.PaceKeyBytes(lines_[next_++].bytes);
     // Cut off before its end: once its last line is out, the keyboard is the page's again.
     if (!stopFrame_ && next_ == lines_.size()) playing_ = false;
 }

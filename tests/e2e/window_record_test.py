@@ -246,6 +246,18 @@ def record_and_replay(args, tmp, session, attempt):
     return (problems or None), busy
 
 
+def send_azerty_then_hold_q(sender):
+    """Taps the letters of AZERTY, then presses Q and leaves it held; gives the time of Q."""
+    t = sender.now() + 0.3
+    plan = []
+    for key in AZERTY:
+        plan += tap(t, key, 0.08)
+        t += 0.15
+    plan.append((t, LETTER_Q, True))
+    sender.send(plan)
+    return t
+
+
 def stopped_runs(args, tmp, session):
     """Runs ended from outside in the middle of a frame replay to the same final state: the
     replay stops in the frame the window stopped in, not at the next one's start."""
@@ -256,13 +268,7 @@ def stopped_runs(args, tmp, session):
             rec, state = os.path.join(tmp, "%s.keys" % how), os.path.join(tmp, "%s-window.json" % how)
             run.start(how, ["--record", rec, "--final-state", state])
             sender = KeySender(args.xtest_keys, session)
-            t = sender.now() + 0.3
-            plan = []
-            for key in AZERTY:
-                plan += tap(t, key, 0.08)
-                t += 0.15
-            plan.append((t, LETTER_Q, True))  # held at the end
-            sender.send(plan)
+            t = send_azerty_then_hold_q(sender)
             sender.wait_until(t + 0.5)
             if how == "close":
                 subprocess.run([args.close_window, run.window], env=session.env, check=True)
@@ -302,13 +308,7 @@ def killed_recording(args, tmp, session):
     rec, log = os.path.join(tmp, "killed.txt"), os.path.join(tmp, "killed.log")
     run.start("killed", ["--record", rec, "--key-log", log])
     sender = KeySender(args.xtest_keys, session)
-    t = sender.now() + 0.3
-    plan = []
-    for key in AZERTY:
-        plan += tap(t, key, 0.08)
-        t += 0.15
-    plan.append((t, LETTER_Q, True))
-    sender.send(plan)
+    t = send_azerty_then_hold_q(sender)
     sender.wait_until(t + 1.0)
     run.app.send_signal(signal.SIGKILL)
     run.finish()
