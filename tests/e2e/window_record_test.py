@@ -114,11 +114,13 @@ def type_session(sender, rec_path, pid):
     sender.wait_until(t + 3.5)
     idle_wakes = (wake_ups(pid) - before) / (time.monotonic() - began)
     sender.wait_until(t + IDLE_SECONDS)
-    # A burst of thirty keys at once: more bytes than the keyboard's 16 can hold.
+    # A burst of thirty presses at once: more bytes than the keyboard's 16 can hold. Their
+    # releases come 0.4 s later, so that no byte behind the overrun takes TAMPON PLEIN off
+    # the screen before a frame has shown it (a release is a key that gets through).
     for _ in range(3):
         t = sender.now() + 0.05
-        sender.send([(t, k, True) for k in DIGIT_ROW + AZERTY] + [(t, k, False) for k in DIGIT_ROW + AZERTY])
-        sender.wait_until(t + 0.5)
+        sender.send([(t, k, True) for k in DIGIT_ROW + AZERTY] + [(t + 0.4, k, False) for k in DIGIT_ROW + AZERTY])
+        sender.wait_until(t + 0.9)
         if 0xFF in taken_bytes(recorded(rec_path)):
             break
     # The viewer keeps "TAMPON PLEIN" up until a key gets through; releases may have been
