@@ -4,6 +4,7 @@
 #include "host/window/presenter.h"
 #include "host/common/run_end.h"
 #include "host/window/sdl_host.h"
+#include "host/window/x11_wait.h"
 
 namespace {
 
@@ -14,6 +15,18 @@ constexpr uint8_t TextMode = 3;
 constexpr uint8_t LightGrey = 0x07;  // the attribute DOS prints with
 
 constexpr const char* HoldTitle = "Keyzone: the program has ended (press a key or close the window)";
+
+// The next event, or false after about SignalPollMs. On X11 the wait is on the connection
+// itself: SDL_WaitEventTimeout would answer an event that comes in while it waits (the
+// close) by sending a wake-up to the window from SDL's second connection, and once the
+// window is gone that request fails and Xlib ends the process with status 1 as SDL quits.
+bool NextEvent(const X11Wait& x11, SDL_Event& e)
+{
+    if (!x11.Usable()) return SDL_WaitEventTimeout(&e, SignalPollMs) != 0;
+    if (SDL_PollEvent(&e)) return true;
+    if (!x11.WaitReadable(uint64_t(SignalPollMs) * 1'000'000)) return false;
+    return SDL_PollEvent(&e) != 0;
+}
 
 }  // namespace
 
@@ -37,7 +50,7 @@ std::optional<ScreenState> HeldScreen(const ProgramEnd& end, const ScreenState& 
     return text;
 }
 
-void HoldFinalScreen(SDL_Window* window, SDL_Renderer* renderer, const ScreenState& screen)
+void HoldFinalScreen(SDL_Window* window, SDL_Renderer* renderer, const X11Wait& x11, const ScreenState& screen)
 {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
@@ -46,7 +59,7 @@ void HoldFinalScreen(SDL_Window* window, SDL_Renderer* renderer, const ScreenSta
     SDL_SetWindowTitle(window, HoldTitle);
     while (!CaughtStopSignal()) {
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, SignalPollMs)) continue;
+        if (!NextEvent(x11, e)) continue;
         if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && !e.key.repeat)) return;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/common/screen_state.h"
+#include "host/window/x11_wait.h"
 #include "platform/program_end.h"
 
 // The screen worth holding at the end, if any: a text screen that the program ended on by
@@ -16,4 +17,4 @@ std::optional<ScreenState> HeldScreen(const ProgramEnd& end, const ScreenState& 
 
 // Shows screen until the window is closed, a key is pressed (not a repeat of one held
 // already) or a stop signal comes; keys typed before the screen was up do not count.
-void HoldFinalScreen(SDL_Window* window, SDL_Renderer* renderer, const ScreenState& screen);
+void HoldFinalScreen(SDL_Window* window, SDL_Renderer* renderer, const X11Wait& x11, const ScreenState& screen);

@@ -426,7 +426,7 @@ int RunWindow(int argc, char** argv, const Program& program)
                 const int ended = FinishRun(setup, result);
                 status = ended;
                 OnDisplayLoss([ended] { return ended; });
-                HoldFinalScreen((*display)->window.get(), (*display)->renderer.get(), *held);
+                HoldFinalScreen((*display)->window.get(), (*display)->renderer.get(), x11, *held);
             }
         }
         OnDisplayLoss([] { return HostFailureStatus; });
