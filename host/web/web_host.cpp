@@ -10,7 +10,12 @@
 namespace {
 
 constexpr double NsPerMs = 1e6;
-constexpr uint64_t IdleAfterNs = NsPerSecond;
+// Every wake-up costs the browser a task of its own (a quarter of a millisecond of a core
+// in headless Chromium), and the program waits twice a frame, the second time for the 1 ms
+// retrace to end. So each sleep runs a retrace's length past its deadline, as the window's
+// do: the late wake-up counts as on time, and the wait that follows is served by the
+// clock's catch-up, without a timer. Once idle the clock's own rule sleeps several frames.
+constexpr uint64_t OversleepNs = RetraceNs;
 constexpr uint64_t KeysPanelLagFrames = 4;
 
 uint64_t MsToNs(double ms) { return ms <= 0 ? 0 : uint64_t(ms * NsPerMs); }
@@ -56,30 +61,16 @@ void WebHost::Wait(uint64_t deadlineNs, Machine& machine)
 {
     bool waited = false;
     for (;;) {
-        if (TakeEvents(machine)) {
-            if (waited) clock_.Woke(deadlineNs, RealNs());
-            return;
-        }
+        if (waited) clock_.Woke(deadlineNs, RealNs());
+        // After an idle sleep the frames owed run first, so that an event that woke the page
+        // lands in the frame of its own time, as it would with a wake-up every frame.
+        if (!clock_.CatchingUp() && TakeEvents(machine)) return;
         const uint64_t real = RealNs();
-        const uint64_t left = clock_.LeftToSleep(deadlineNs, real, waited);
+        const uint64_t left = clock_.LeftToSleep(deadlineNs, real, false);
         if (left == 0) return;
-        page_.Sleep(double(left + Oversleep(real)) / NsPerMs);
+        page_.Sleep(double(clock_.SleepNs(left, real, OversleepNs)) / NsPerMs);
         waited = true;
     }
-}
-
-// Every wake-up costs the browser a task of its own (a quarter of a millisecond of a core
-// in headless Chromium), and the program waits twice a frame, the second time for the
-// 1 ms retrace to end. So each sleep runs a retrace's length past its deadline: a late
-// wake-up counts as on time, and the wait that follows is served by the clock's catch-up,
-// without a timer. While no key has come for a second, nothing on the screen can change,
-// and a sleep runs on nearly to the clock's limit of one frame behind, which spares a
-// third of the wake-ups; the next key wakes the page at once, and the frames it owes are
-// caught up without waiting.
-uint64_t WebHost::Oversleep(uint64_t realNs) const
-{
-    const bool idle = realNs >= lastInputNs_ + IdleAfterNs;
-    return idle ? WakeClock::MaxLagNs - RetraceNs : RetraceNs;
 }
 
 bool WebHost::TakeEvents(Machine& machine)
@@ -108,7 +99,7 @@ bool WebHost::TakeEvents(Machine& machine)
         }
         input = true;
     }
-    if (input) lastInputNs_ = RealNs();
+    if (input) clock_.Active(RealNs());
     return input;
 }
 
@@ -163,6 +154,8 @@ void WebHost::FrameStarted(uint64_t frame, Machine& machine)
     watch_.FrameStarted(frame, machine);
     replay_.FrameStarted(frame, machine);
     if (FrameStartNs(frame + 1) <= lastNow_) return;
+    // A frame run late to catch up after an idle sleep is over already: nobody sees it.
+    if (clock_.Unseen(FrameStartNs(frame + 1), RealNs())) return;
     const bool present = gate_.Due(machine);
     if (present) Present(frame);
     if (keysStale_ && (present || frame >= keysStaleSince_ + KeysPanelLagFrames)) ShowKeys();
@@ -193,4 +186,6 @@ void WebHost::Present(uint64_t frame)
     if (!changed.Empty()) page_.ShowPicture(canvas_.Rgba().data(), canvas_.Width(), canvas_.Height(), changed, frame);
     if (trace_.IsOpen()) trace_.Presented(MsToNs(page_.NowMs()), s);
     gate_.Presented();
+    // A screen that changed may change again soon: a wake-up per frame for a while.
+    clock_.Active(RealNs());
 }

@@ -1,5 +1,5 @@
-// host/web/web_host.h: the page's side of the machine: real time with the window's rule for
-// late wake-ups, sleeps that yield to the browser and end early for the page's key events,
+// host/web/web_host.h: the page's side of the machine: real time with the window's rules for
+// late wake-ups and for idling (WakeClock), sleeps that yield to the browser and end early for the page's key events,
 // a present at frame starts when the picture changed, the key log and the map of tested
 // keys beside the picture, and what the run leaves: the tester's report, the recording and,
 // when a recording is played back, its bytes in the waits it names.
@@ -60,7 +60,6 @@ private:
     uint64_t RealNs();
     uint64_t EventNs(double timeMs) const;  // a page event's time on the run's clock
     void Wait(uint64_t deadlineNs, Machine& machine);
-    uint64_t Oversleep(uint64_t realNs) const;
     bool TakeEvents(Machine& machine);  // true when the machine got input or a stop
     void KeyEvent(const PageEvent& e, Machine& machine);
     void SendBytes(const KeyPosition* key, const std::string& code, const std::vector<uint8_t>& bytes, KeyAction action,
@@ -83,7 +82,6 @@ private:
     double originMs_ = -1;          // the page's time of the program's first wait
     uint64_t lastNow_ = 0;      // the clock at the end of the last wait
     uint64_t lastFrame_ = 0;    // the newest frame begun
-    uint64_t lastInputNs_ = 0;  // real time of the last page event
     // What the canvas shows: presented only when the display changed value since, by the
     // window's own test. Nothing else ever draws over the canvas.
     PresentGate gate_;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ public:
     void Advance(double ms) { nowMs_ += ms; }
     void Sleep(double ms) override
     {
+        sleptAt.push_back(nowMs_);
         // A sleep ends early when an event comes, as the browser's page wakes the program.
         const double until = nowMs_ + ms;
         nowMs_ = events_.empty() ? until : std::min(until, std::max(nowMs_, events_.front().timeMs));
@@ -51,6 +53,7 @@ public:
     void ShowKeys(const KeyPanel& panel) override { panels.push_back(panel); }
 
     std::vector<KeyPanel> panels;
+    std::vector<double> sleptAt;  // the page's time at each sleep: a wake-up each
 
 private:
     std::deque<PageEvent> events_;
@@ -268,6 +271,59 @@ TEST(WebHost, ARecordingOfTheSessionPlaysBackToTheSameFinalState)
     const RunOutcome replayed =
         RunOnPage(other, dir.Root(), nullptr, ReplayFeed(std::move(script->lines), script->recording.endFrame));
     EXPECT_EQ(replayed.end.kind, EndKind::Exit) << replayed.end.message;
+    EXPECT_EQ(replayed.finalState, recorded.finalState);
+}
+
+// Idle, the page wakes every 14 frames, not every frame; a key that comes during such a
+// sleep, before or after the deadline it sleeps past, is taken in the frame of its own
+// time, and the recording of it all plays back to the same final state.
+TEST(WebHost, IdleThePageSleepsSeveralFramesAndAKeyStillLandsInItsFrame)
+{
+    std::deque<PageEvent> events;
+    std::vector<double> idleTaps;
+    for (double offset : {0.0, 37.3, 73.9, 111.2, 149.6, 187.1, 211.4}) {
+        const double t = 2'000 + 1'500 * double(idleTaps.size()) + offset;
+        idleTaps.push_back(t);
+        events.push_back({PageEventKind::KeyDown, "KeyQ", t});
+        events.push_back({PageEventKind::KeyUp, "KeyQ", t + 50});
+    }
+    const double escapeAt = idleTaps.back() + 1'500;
+    events.push_back({PageEventKind::KeyDown, "Escape", escapeAt});
+    events.push_back({PageEventKind::Stop, "", escapeAt + 5'000});
+
+    HostDir dir;
+    std::filesystem::copy_file(KEYZONE_PCX_PATH, dir.Root() + "/Keyzone.pcx");
+    const std::string keys = (dir.Outside() / "idle.keys").string();
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Open(keys));
+    ScriptedPage typed(events);
+    const RunOutcome recorded = RunOnPage(typed, dir.Root(), &recorder);
+    ASSERT_TRUE(recorder.Close());
+    ASSERT_EQ(recorded.end.kind, EndKind::Exit) << recorded.end.message;
+
+    const auto wakeUps = [&](double from, double to) {
+        return std::count_if(typed.sleptAt.begin(), typed.sleptAt.end(), [&](double t) { return t >= from && t < to; });
+    };
+    for (std::size_t k = 1; k < idleTaps.size(); ++k) {
+        const double lastRelease = idleTaps[k - 1] + 50;
+        // A wake-up a frame for the second after a key, then one every 14 frames or so.
+        EXPECT_GE(wakeUps(lastRelease + 100, lastRelease + 900), 50) << "after the tap at " << idleTaps[k - 1];
+        EXPECT_LE(wakeUps(lastRelease + 1'100, idleTaps[k]), 3) << "before the tap at " << idleTaps[k];
+    }
+
+    Result<KeyScript> script = ReadKeyScript(keys);
+    ASSERT_TRUE(script) << script.error();
+    std::vector<uint64_t> pressFrames;
+    for (const KeyScriptLine& line : script->lines)
+        if (line.bytes == std::vector<uint8_t>{0x10}) pressFrames.push_back(line.frame);
+    ASSERT_EQ(pressFrames.size(), idleTaps.size());
+    for (std::size_t k = 0; k < idleTaps.size(); ++k)
+        EXPECT_EQ(pressFrames[k], FrameAt(uint64_t(idleTaps[k] * 1e6))) << "the tap at " << idleTaps[k];
+
+    EXPECT_TRUE(ReplayWarnings(script->recording, dir.Root()).empty());
+    ScriptedPage quiet({{PageEventKind::Stop, "", 60'000}});
+    const RunOutcome replayed =
+        RunOnPage(quiet, dir.Root(), nullptr, ReplayFeed(std::move(script->lines), script->recording.endFrame));
     EXPECT_EQ(replayed.finalState, recorded.finalState);
 }
 
