@@ -1,7 +1,7 @@
 // host/web/replay_feed.h: a recording played back on the page as keyzone-sim plays it: the bytes
 // of each line paced out from the program's wait that the line names, so that the program
-// takes them in the same waits as when it was recorded, and the run stopped at the start of
-// the frame after the one the recording ended in. A recording cut off before its end line
+// takes them in the same waits as when it was recorded, and the run stopped at the end of
+// the frame the recording ended in, before the clock leaves it, as keyzone-sim stops it. A recording cut off before its end line
 // (a run that was killed) hands the keyboard back to the page once its last line is out.
 #pragma once
 #include <cstddef>
@@ -24,16 +24,20 @@ public:
     bool ReachedEnd() const { return reachedEnd_; }
 
     // At the start of a frame, and as each later wait of it begins: every line due by then
-    // goes out. At the frame after the recording's end the run is asked to stop instead.
+    // goes out.
     void FrameStarted(uint64_t frame, Machine& machine);
     void WaitStarted(uint64_t frame, uint32_t wait, Machine& machine);
+
+    // A wait until deadlineNs would leave the frame the recording ended in: the run is to
+    // stop there instead, with the clock where it is.
+    bool EndsBefore(uint64_t deadlineNs);
 
 private:
     void Release(uint64_t frame, uint32_t wait, Machine& machine);
 
     std::vector<KeyScriptLine> lines_;
     std::size_t next_ = 0;
-    std::optional<uint64_t> stopFrame_;
+    std::optional<uint64_t> endFrame_;
     bool playing_ = false;
     bool reachedEnd_ = false;
 };

@@ -51,6 +51,10 @@ uint64_t WebHost::NowNs() { return lastNow_; }
 void WebHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
 {
     if (originMs_ < 0) originMs_ = page_.NowMs();
+    if (replay_.EndsBefore(deadlineNs)) {
+        machine.RequestStop();
+        return;
+    }
     Wait(deadlineNs, machine);
     // The clock moves to real time only here, at the end of a wait: whatever the program did
     // since its last wait took no time, as under keyzone-sim's clock.

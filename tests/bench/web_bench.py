@@ -6,10 +6,11 @@ For the page, each run starts a fresh browser on the page served from 127.0.0.1 
 ?trace, and measures:
   - page load to first frame: from the navigation to the first present on the canvas
     (performance.now(), whose origin is the navigation's start);
-  - CPU of the browser's renderer processes, as a percentage of one core, over an idle
-    stretch with the page visible (their threads' run time from /proc, schedstat), beside
+  - CPU of the browser's renderer processes, as a percentage of one core, over the first
+    seconds after the load (V8 compiling the module), then over an idle stretch with the
+    page visible (their threads' run time from /proc, schedstat), beside
     the same tab's with a blank page first, in the same browser, and while typing beside
-    the window's;
+    the window's, then typing again with the panels and the screen hidden;
   - latency from a key event reaching the page's handler to the present of the first
     frame whose DAC shows the key's new colour, for presses of keys that give no
     character (Shift, Ctrl) and of keys that give one, p50 and p99, from the host's trace,
@@ -44,6 +45,7 @@ IDLE_CPU_OVER_BLANK_GOAL = 0.6    # points of a core over a blank page's, in the
 TYPING_CPU_RATIO_GOAL = 1.5       # the page typing against the window typing
 LATENCY_OVER_WINDOW_GOAL_MS = 1.0
 GZIP_GOAL = 1 << 20
+LOAD_SETTLE_S = 10
 BLANK_PAGE = "data:text/html,<!doctype html><title>blank</title><p>blank"
 
 
@@ -127,7 +129,12 @@ def one_web_run(cdp, folder, idle_s, presses, seed):
         page.navigate(server.url("index.html?trace"))
         page.wait_for("window.keyzone && window.keyzone.presents > 0", 20, "the first frame")
         first_ms = page.evaluate("window.keyzone.firstPresentMs")
-        time.sleep(window_bench.SETTLE_S)
+        # For seconds after the load V8 compiles the module's code in the background (each
+        # function at first call, then the hot ones again, optimized), and collects what
+        # the load left: the load's cost, measured apart, before the page counts as idle.
+        a, t0 = renderer_cpu_ns(browser), time.monotonic_ns()
+        time.sleep(LOAD_SETTLE_S)
+        after_load_cpu = 100.0 * (renderer_cpu_ns(browser) - a) / (time.monotonic_ns() - t0)
         if page.evaluate("document.visibilityState") != "visible":
             raise RunBroke("the page is not visible")
         a, t0 = renderer_cpu_ns(browser), time.monotonic_ns()
@@ -149,6 +156,15 @@ def one_web_run(cdp, folder, idle_s, presses, seed):
         typing_split = {name: 100.0 * (m1[metric] - m0[metric]) / typing_s for name, metric in TYPING_SPLIT}
         keys, presents = read_trace(page.evaluate("window.keyzone.trace()"))
         files = page_files(page, folder)
+        # The same typing with the panels and the screen out of the page: what is left is the
+        # module's and the browser's own handling of the key events.
+        page.evaluate("""(() => { const s = document.createElement('style');
+            s.textContent = '#panel, #screen-box { display: none !important; }';
+            document.head.appendChild(s); return 1; })()""")
+        plan, length = window_bench.typing_plan(max(1, presses // 2), seed + 100)
+        a, t0 = renderer_cpu_ns(browser), time.monotonic_ns()
+        type_keys(page, plan, length)
+        hidden_typing_cpu = 100.0 * (renderer_cpu_ns(browser) - a) / (time.monotonic_ns() - t0)
         if not page.evaluate("window.keyzone.running"):
             raise RunBroke("the program ended during the run: %s" % page.evaluate("JSON.stringify(window.keyzone.ended)"))
     finally:
@@ -172,6 +188,8 @@ def one_web_run(cdp, folder, idle_s, presses, seed):
         "CPU idle, renderer, a blank page (% of a core)": blank_cpu,
         "CPU idle, over the blank page (points)": idle_cpu - blank_cpu,
         "CPU typing, renderer (% of a core)": typing_cpu,
+        "CPU typing, the panels and the screen hidden (% of a core)": hidden_typing_cpu,
+        "CPU the first %d s after the first frame (%% of a core)" % LOAD_SETTLE_S: after_load_cpu,
         "presents while idle (from the first frame on)": presents_idle,
     }
     figures.update(typing_split)
@@ -245,6 +263,8 @@ def main():
     print(line("page load to first frame (ms)", stats, "<= %d" % FIRST_FRAME_GOAL_MS, stats[2] <= FIRST_FRAME_GOAL_MS))
     if window_runs:
         print(line("  the window: exec to first present (ms)", summary(window_runs, "start-up: exec to first present (ms)")))
+    name = "CPU the first %d s after the first frame (%% of a core)" % LOAD_SETTLE_S
+    print(line(name, summary(web_runs, name)))
     print(line("CPU idle, renderer (% of a core)", summary(web_runs, "CPU idle, renderer (% of a core)")))
     print(line("  a blank page in the same browser", summary(web_runs, "CPU idle, renderer, a blank page (% of a core)")))
     stats = summary(web_runs, "CPU idle, over the blank page (points)")
@@ -266,6 +286,8 @@ def main():
         print(line("CPU typing, renderer (% of a core)", stats))
     for name, _ in TYPING_SPLIT:
         print(line("  " + name, summary(web_runs, name)))
+    name = "CPU typing, the panels and the screen hidden (% of a core)"
+    print(line("  " + name, summary(web_runs, name)))
     print(line("presents while idle (from the first frame on)", summary(web_runs, "presents while idle (from the first frame on)")))
     for cls in (NO_CHARACTER, CHARACTER):
         name = "presses never shown, %s" % cls

@@ -16,7 +16,10 @@
 #include "host/common/final_state_json.h"
 #include "host/common/recorder.h"
 #include "host/common/recording.h"
+#include "host/common/snapshots.h"
 #include "host/common/trace_log.h"
+#include "host/sim/sim_host.h"
+#include "host/sim/sim_options.h"
 #include "host/web/page.h"
 #include "host/web/replay_feed.h"
 #include "host/web/web_host.h"
@@ -327,7 +330,40 @@ TEST(WebHost, IdleThePageSleepsSeveralFramesAndAKeyStillLandsInItsFrame)
     EXPECT_EQ(replayed.finalState, recorded.finalState);
 }
 
-TEST(ReplayFeed, StopsAfterTheRecordingsEndOrHandsTheKeyboardBack)
+// A run the page stopped in the middle of typing (the tab closed, Run again): its recording
+// replays on the page to the final state keyzone-sim gives it, both stopping at the end of
+// the frame the run ended in.
+TEST(WebHost, AStoppedRunsRecordingEndsOnThePageAsInKeyzoneSim)
+{
+    HostDir dir;
+    std::filesystem::copy_file(KEYZONE_PCX_PATH, dir.Root() + "/Keyzone.pcx");
+    const std::string keys = (dir.Outside() / "stopped.keys").string();
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Open(keys));
+    ScriptedPage typed({{PageEventKind::KeyDown, "ShiftLeft", 300}, {PageEventKind::KeyDown, "KeyQ", 350},
+                        {PageEventKind::Stop, "", 403.7}});
+    const RunOutcome recorded = RunOnPage(typed, dir.Root(), &recorder);
+    ASSERT_TRUE(recorder.Close());
+    ASSERT_EQ(recorded.end.kind, EndKind::Stopped);
+
+    Result<KeyScript> script = ReadKeyScript(keys);
+    ASSERT_TRUE(script) << script.error();
+    ASSERT_TRUE(script->recording.endFrame);
+    SnapshotKeeper noSnapshots({});
+    MachineProfile profile;
+    profile.directory = dir.Root();
+    SimHost sim(script->lines, StopFor(*script), noSnapshots);
+    Machine simMachine(profile, sim);
+    const ProgramEnd simEnd = simMachine.Run(KeyzoneProgram());
+    EXPECT_EQ(simMachine.Frame(), *script->recording.endFrame);
+
+    ScriptedPage quiet({{PageEventKind::Stop, "", 60'000}});
+    const RunOutcome replayed =
+        RunOnPage(quiet, dir.Root(), nullptr, ReplayFeed(script->lines, script->recording.endFrame));
+    EXPECT_EQ(replayed.finalState, FinalStateJson(simMachine, simEnd));
+}
+
+TEST(ReplayFeed, StopsAtTheEndOfTheRecordingsLastFrameOrHandsTheKeyboardBack)
 {
     TestMachine machine;
     ReplayFeed ended({{2, 0, {0x1E}}, {2, 3, {0x9E}}}, 5);
@@ -335,15 +371,18 @@ TEST(ReplayFeed, StopsAfterTheRecordingsEndOrHandsTheKeyboardBack)
     ended.FrameStarted(2, machine);
     ended.WaitStarted(2, 3, machine);
     ended.FrameStarted(5, machine);
+    // Every wait of frame 5 is waited, up to its very end; the next would leave it.
+    EXPECT_FALSE(ended.EndsBefore(FrameStartNs(6) - 1));
     EXPECT_TRUE(ended.Playing());
     EXPECT_FALSE(ended.ReachedEnd());
-    ended.FrameStarted(6, machine);
+    EXPECT_TRUE(ended.EndsBefore(FrameStartNs(6)));
     EXPECT_FALSE(ended.Playing());
     EXPECT_TRUE(ended.ReachedEnd());
 
     ReplayFeed cutOff({{1, 0, {0x1E}}}, std::nullopt);
     cutOff.FrameStarted(0, machine);
     EXPECT_TRUE(cutOff.Playing());
+    EXPECT_FALSE(cutOff.EndsBefore(FrameStartNs(1000)));
     cutOff.FrameStarted(1, machine);
     EXPECT_FALSE(cutOff.Playing());
     EXPECT_FALSE(cutOff.ReachedEnd());
