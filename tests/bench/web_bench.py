@@ -45,7 +45,7 @@ IDLE_CPU_OVER_BLANK_GOAL = 0.6    # points of a core over a blank page's, in the
 TYPING_CPU_RATIO_GOAL = 1.5       # the page typing against the window typing
 LATENCY_OVER_WINDOW_GOAL_MS = 1.0
 GZIP_GOAL = 1 << 20
-LOAD_SETTLE_S = 10
+LOAD_SETTLE_S = 30
 BLANK_PAGE = "data:text/html,<!doctype html><title>blank</title><p>blank"
 
 
@@ -129,9 +129,10 @@ def one_web_run(cdp, folder, idle_s, presses, seed):
         page.navigate(server.url("index.html?trace"))
         page.wait_for("window.keyzone && window.keyzone.presents > 0", 20, "the first frame")
         first_ms = page.evaluate("window.keyzone.firstPresentMs")
-        # For seconds after the load V8 compiles the module's code in the background (each
-        # function at first call, then the hot ones again, optimized), and collects what
-        # the load left: the load's cost, measured apart, before the page counts as idle.
+        # For half a minute after the load V8 compiles the module's code in the background
+        # (each function at its first call, then the hot ones again, optimized) and its
+        # memory reducer collects what the load left, in bursts of up to 2 % of a core: the
+        # load's cost, measured apart, before the page counts as idle.
         a, t0 = renderer_cpu_ns(browser), time.monotonic_ns()
         time.sleep(LOAD_SETTLE_S)
         after_load_cpu = 100.0 * (renderer_cpu_ns(browser) - a) / (time.monotonic_ns() - t0)
