@@ -8,12 +8,14 @@
 
 namespace {
 
-std::string Ms(uint64_t ns, const char* format)
+std::string Formatted(const char* format, double value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, format, double(ns) / 1e6);
+    std::snprintf(text, sizeof text, format, value);
     return text;
 }
+
+std::string Ms(uint64_t ns, const char* format) { return Formatted(format, double(ns) / 1e6); }
 
 const char* ActionWord(const KeyLogEntry& entry)
 {
@@ -33,11 +35,7 @@ std::string Flags(const KeyJudgement& judged)
         flags += "  CHATTER: pressed again " + Ms(judged.gapNs, "%.1f") + " ms after its release";
     if (judged.chatter == Chatter::ReleasedSoonAfterPress)
         flags += "  CHATTER: let go " + Ms(judged.gapNs, "%.1f") + " ms after its press";
-    if (judged.stuck) {
-        char held[32];
-        std::snprintf(held, sizeof held, "%.1f", double(judged.heldNs) / 1e9);
-        flags += std::string("  STUCK: held ") + held + " s";
-    }
+    if (judged.stuck) flags += "  STUCK: held " + Formatted("%.1f", double(judged.heldNs) / 1e9) + " s";
     return flags;
 }
 

@@ -94,7 +94,7 @@ KeyJudgement TesterReport::Key(uint64_t ns, uint8_t scanIndex, KeyAction action)
     case KeyAction::Press:
         if (key.held) {
             key.longestHoldNs = std::max(key.longestHoldNs, Since(key.heldSince, ns));
-            heldOrder_.erase(std::remove(heldOrder_.begin(), heldOrder_.end(), scanIndex), heldOrder_.end());
+            Unhold(scanIndex);
         } else if (key.released && Chattered(key, Since(key.lastRelease, ns))) {
             judged.chatter = Chatter::PressedSoonAfterRelease;
             judged.gapNs = Since(key.lastRelease, ns);
@@ -104,9 +104,8 @@ KeyJudgement TesterReport::Key(uint64_t ns, uint8_t scanIndex, KeyAction action)
         key.heldSince = ns;
         key.saidStuck = false;
         key.repeated = false;
-        held_.insert(scanIndex);
         heldOrder_.push_back(scanIndex);
-        if (held_.size() > mostHeld_.size()) mostHeld_ = held_;
+        if (heldOrder_.size() > mostHeld_.size()) mostHeld_ = std::set<uint8_t>(heldOrder_.begin(), heldOrder_.end());
         break;
     case KeyAction::Repeat:
         if (!key.held) return judged;
@@ -131,8 +130,7 @@ KeyJudgement TesterReport::Key(uint64_t ns, uint8_t scanIndex, KeyAction action)
         key.held = false;
         key.released = true;
         key.lastRelease = ns;
-        held_.erase(scanIndex);
-        heldOrder_.erase(std::remove(heldOrder_.begin(), heldOrder_.end(), scanIndex), heldOrder_.end());
+        Unhold(scanIndex);
         break;
     }
     }
@@ -161,14 +159,20 @@ std::vector<uint8_t> TesterReport::Stuck(uint64_t ns) const
 
 std::vector<uint8_t> TesterReport::NewlyStuck(uint64_t ns)
 {
+    // Asked at every frame start: the keys held are looked at once, with no list between.
     std::vector<uint8_t> keys;
-    for (uint8_t index : Stuck(ns)) {
+    for (uint8_t index : heldOrder_) {
         KeyFacts& key = keys_.at(index);
-        if (key.saidStuck) continue;
+        if (key.saidStuck || Since(key.heldSince, ns) <= StuckAfterMs * NsPerMs) continue;
         key.saidStuck = true;
         keys.push_back(index);
     }
     return keys;
+}
+
+void TesterReport::Unhold(uint8_t scanIndex)
+{
+    heldOrder_.erase(std::remove(heldOrder_.begin(), heldOrder_.end(), scanIndex), heldOrder_.end());
 }
 
 uint64_t TesterReport::HeldFor(uint8_t scanIndex, uint64_t ns) const

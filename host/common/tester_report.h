@@ -64,7 +64,7 @@ public:
     void SetChatterMs(uint64_t ms);
     uint64_t ChatterMs() const { return chatterMs_; }
 
-    std::size_t HeldNow() const { return held_.size(); }
+    std::size_t HeldNow() const { return heldOrder_.size(); }
     std::size_t MostHeld() const { return mostHeld_.size(); }
     // The keys held now, in the order they went down.
     const std::vector<uint8_t>& Held() const { return heldOrder_; }
@@ -107,11 +107,11 @@ private:
     bool Chattered(KeyFacts& key, uint64_t spanNs);
     ChatterCount CountChatter(const KeyFacts& key) const;
     static uint64_t LongestHold(const KeyFacts& key, uint64_t lengthNs);
+    void Unhold(uint8_t scanIndex);  // off the list of keys held
 
     uint64_t chatterNs_ = 0, chatterMs_ = 0;
     std::map<uint8_t, KeyFacts> keys_;
-    std::set<uint8_t> held_;
-    std::vector<uint8_t> heldOrder_;
+    std::vector<uint8_t> heldOrder_;  // the keys held now, in the order they went down
     std::set<uint8_t> mostHeld_;
     std::vector<uint64_t> repeatDelays_, repeatIntervals_;
     std::size_t bytesSent_ = 0, overrunBytes_ = 0, overrunShown_ = 0;

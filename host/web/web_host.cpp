@@ -63,17 +63,16 @@ void WebHost::WaitUntil(uint64_t deadlineNs, Machine& machine)
 
 void WebHost::Wait(uint64_t deadlineNs, Machine& machine)
 {
-    bool waited = false;
+    uint64_t real = RealNs();
     for (;;) {
-        if (waited) clock_.Woke(deadlineNs, RealNs());
         // After an idle sleep the frames owed run first, so that an event that woke the page
         // lands in the frame of its own time, as it would with a wake-up every frame.
         if (!clock_.CatchingUp() && TakeEvents(machine)) return;
-        const uint64_t real = RealNs();
         const uint64_t left = clock_.LeftToSleep(deadlineNs, real, false);
         if (left == 0) return;
         page_.Sleep(double(clock_.SleepNs(left, real, OversleepNs)) / NsPerMs);
-        waited = true;
+        real = RealNs();
+        clock_.Woke(deadlineNs, real);
     }
 }
 
@@ -96,8 +95,7 @@ bool WebHost::TakeEvents(Machine& machine)
         case PageEventKind::Stop: machine.RequestStop(); break;
         case PageEventKind::ChatterMs:
             report_.SetChatterMs(e.value);
-            if (!keysStale_) keysStaleSince_ = lastFrame_;
-            keysStale_ = true;
+            KeysChanged();
             break;
         case PageEventKind::None: break;
         }
@@ -132,8 +130,12 @@ void WebHost::Logged(const KeyLogEntry& entry)
     panel_.entries.push_back(entry);
     if (!logJson_.empty()) logJson_ += ",\n";
     logJson_ += "    " + KeyLogJson(entry);
-    if (!keysStale_) keysStaleSince_ = lastFrame_;
-    keysStale_ = true;
+    KeysChanged();
+}
+
+void WebHost::KeysChanged()
+{
+    if (!keysStaleSince_) keysStaleSince_ = lastFrame_;
 }
 
 std::string WebHost::LogJson() const { return logJson_.empty() ? "[]" : "[\n" + logJson_ + "\n  ]"; }
@@ -146,7 +148,7 @@ void WebHost::ShowKeys()
     panel_.mostHeld = report_.MostHeld();
     page_.ShowKeys(panel_);
     panel_.entries.clear();
-    keysStale_ = false;
+    keysStaleSince_.reset();
 }
 
 // Every change of the page costs the browser a frame of its own, so the key panel waits for
@@ -158,11 +160,12 @@ void WebHost::FrameStarted(uint64_t frame, Machine& machine)
     watch_.FrameStarted(frame, machine);
     replay_.FrameStarted(frame, machine);
     if (FrameStartNs(frame + 1) <= lastNow_) return;
-    // A frame run late to catch up after an idle sleep is over already: nobody sees it.
-    if (clock_.Unseen(FrameStartNs(frame + 1), RealNs())) return;
+    // A frame run late to catch up after an idle sleep is over already: nobody sees it. The
+    // page's time is a call out of the module, asked for only then.
+    if (clock_.CatchingUp() && clock_.Unseen(FrameStartNs(frame + 1), RealNs())) return;
     const bool present = gate_.Due(machine);
     if (present) Present(frame);
-    if (keysStale_ && (present || frame >= keysStaleSince_ + KeysPanelLagFrames)) ShowKeys();
+    if (keysStaleSince_ && (present || frame >= *keysStaleSince_ + KeysPanelLagFrames)) ShowKeys();
 }
 
 void WebHost::WaitStarted(uint64_t frame, uint32_t wait, bool inRetrace, Machine& machine)

@@ -5,6 +5,7 @@
 // when a recording is played back, its bytes in the waits it names.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ private:
     void Logged(const KeyLogEntry& entry) override;
     void Present(uint64_t frame);  // the gate's screen
     void ShowKeys();
+    void KeysChanged();  // the panel is behind from this frame, unless it was already
 
     Page& page_;
     TraceLog& trace_;
@@ -77,8 +79,8 @@ private:
     RunWatch watch_;
     KeyPanel panel_;                // what the page does not show yet
     std::string logJson_;           // every entry so far, one a line
-    bool keysStale_ = false;        // the panel does not show the last change yet
-    uint64_t keysStaleSince_ = 0;   // the frame of that change
+    // The frame of the first change that the panel does not show yet, if any.
+    std::optional<uint64_t> keysStaleSince_;
     double originMs_ = -1;          // the page's time of the program's first wait
     uint64_t lastNow_ = 0;      // the clock at the end of the last wait
     uint64_t lastFrame_ = 0;    // the newest frame begun

@@ -59,16 +59,11 @@ constexpr uint32_t FocusWaitMs = 250;
 // A GPU driver answers in a fraction of this; one that takes longer is not worth waiting for.
 constexpr int RendererProbeMs = 1000;
 
-int Usage(const std::string& error)
-{
-    std::fprintf(stderr, "%s: %s\n", Tool, error.c_str());
-    return UsageStatus;
-}
-
-int NoWindow(const std::string& why)
+// A start refused: why, on a line of its own, and the status that says which kind.
+int Refused(int status, const std::string& why)
 {
     std::fprintf(stderr, "%s: %s\n", Tool, why.c_str());
-    return HostFailureStatus;
+    return status;
 }
 
 // What the command line asks for, checked, and the outputs it names.
@@ -388,7 +383,7 @@ int FinishRun(Setup& setup, const RunResult& result)
 int RunWindow(int argc, char** argv, const Program& program)
 {
     Result<std::unique_ptr<Setup>> checked = CheckCommandLine(argc, argv);
-    if (!checked) return Usage(checked.error());
+    if (!checked) return Refused(UsageStatus, checked.error());
     Setup& setup = **checked;
     if (setup.options.help || setup.options.version)
         return PrintInformation(Tool, setup.options.help ? WindowHelp() : VersionLine(Tool));
@@ -399,7 +394,7 @@ int RunWindow(int argc, char** argv, const Program& program)
     std::optional<int> status;  // once the run's end is said and every output written
     {
         Result<std::unique_ptr<Display>> display = OpenDisplay(setup.options.grab);
-        if (!display) return NoWindow(display.error());
+        if (!display) return Refused(HostFailureStatus, display.error());
         if (Status opened = OpenRunningOutputs(setup); !opened) {
             SayFailures(Tool, {opened});
             CloseOutputs(setup);

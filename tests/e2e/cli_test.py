@@ -122,20 +122,9 @@ class CommandLineTest(unittest.TestCase):
         # The last --drive counts.
         self.assertEqual(self.snapshot("--drive", empty, "--drive=" + drive, cwd=empty), self.snapshot(cwd=drive))
 
-    def test_the_sims_drive_is_the_current_folder_even_beside_an_installation(self):
-        prefix = os.path.join(self.dir, "usr")
-        os.makedirs(os.path.join(prefix, "bin"))
-        os.makedirs(os.path.join(prefix, "share", "keyzone"))
-        installed = os.path.join(prefix, "bin", "keyzone-sim")
-        shutil.copy(SIM, installed)
-        shutil.copy(PICTURE, os.path.join(prefix, "share", "keyzone", "Keyzone.pcx"))
-        empty = os.path.join(self.dir, "empty")
-        os.mkdir(empty)
-        run = self.run_tool(installed, "--frames", "100", cwd=empty)
-        self.assertEqual(run.returncode, 2, run.stderr)
-        self.assertIn("(fichier:'Keyzone.pcx')", run.stdout.decode())
-
-    def test_a_recording_made_with_the_installed_picture_replays_on_it(self):
+    def install_sim(self):
+        """keyzone-sim and its picture laid out as a package installs them, under self.dir/usr,
+        and an empty folder to run it in: its installed path, the picture's and the folder."""
         prefix = os.path.join(self.dir, "usr")
         os.makedirs(os.path.join(prefix, "bin"))
         os.makedirs(os.path.join(prefix, "share", "keyzone"))
@@ -143,10 +132,20 @@ class CommandLineTest(unittest.TestCase):
         shutil.copy(SIM, installed)
         picture = os.path.join(prefix, "share", "keyzone", "Keyzone.pcx")
         shutil.copy(PICTURE, picture)
-        with open(PICTURE, "rb") as f:
-            checksum = "crc32:%08X" % zlib.crc32(f.read())
         empty = os.path.join(self.dir, "empty")
         os.mkdir(empty)
+        return installed, picture, empty
+
+    def test_the_sims_drive_is_the_current_folder_even_beside_an_installation(self):
+        installed, _, empty = self.install_sim()
+        run = self.run_tool(installed, "--frames", "100", cwd=empty)
+        self.assertEqual(run.returncode, 2, run.stderr)
+        self.assertIn("(fichier:'Keyzone.pcx')", run.stdout.decode())
+
+    def test_a_recording_made_with_the_installed_picture_replays_on_it(self):
+        installed, picture, empty = self.install_sim()
+        with open(PICTURE, "rb") as f:
+            checksum = "crc32:%08X" % zlib.crc32(f.read())
         for made_with, replayed_on_it in ((checksum, True), ("crc32:00000000", False)):
             with self.subTest(picture=made_with):
                 recording = os.path.join(self.dir, "run.keys")

@@ -251,28 +251,47 @@ RunOutcome RunOnPage(Page& page, const std::string& drive, Recorder* recorder, R
     return {end, FinalStateJson(machine, end)};
 }
 
-TEST(WebHost, ARecordingOfTheSessionPlaysBackToTheSameFinalState)
+// The shipped picture in a drive of the test's own, a run on a page recorded there, its
+// recording read back and played on another page.
+class PageRecordingTest : public testing::Test {
+protected:
+    void SetUp() override { std::filesystem::copy_file(KEYZONE_PCX_PATH, Drive() + "/Keyzone.pcx"); }
+
+    std::string Drive() const { return dir_.Root(); }
+    RunOutcome Record(Page& page)
+    {
+        Recorder recorder;
+        EXPECT_TRUE(recorder.Open(KeysPath()));
+        const RunOutcome outcome = RunOnPage(page, Drive(), &recorder);
+        EXPECT_TRUE(recorder.Close());
+        return outcome;
+    }
+    Result<KeyScript> Recording() const { return ReadKeyScript(KeysPath()); }
+    RunOutcome Replay(Page& page, const KeyScript& script) const
+    {
+        return RunOnPage(page, Drive(), nullptr, ReplayFeed(script.lines, script.recording.endFrame));
+    }
+
+private:
+    std::string KeysPath() const { return (dir_.Outside() / "run.keys").string(); }
+    HostDir dir_;
+};
+
+TEST_F(PageRecordingTest, ARecordingOfTheSessionPlaysBackToTheSameFinalState)
 {
-    HostDir dir;
-    std::filesystem::copy_file(KEYZONE_PCX_PATH, dir.Root() + "/Keyzone.pcx");
-    const std::string keys = (dir.Outside() / "run.keys").string();
-    Recorder recorder;
-    ASSERT_TRUE(recorder.Open(keys));
     ScriptedPage typed(Session());
-    const RunOutcome recorded = RunOnPage(typed, dir.Root(), &recorder);
-    ASSERT_TRUE(recorder.Close());
+    const RunOutcome recorded = Record(typed);
     ASSERT_EQ(recorded.end.kind, EndKind::Exit) << recorded.end.message;
 
-    Result<KeyScript> script = ReadKeyScript(keys);
+    const Result<KeyScript> script = Recording();
     ASSERT_TRUE(script) << script.error();
     ASSERT_TRUE(script->recording.endFrame);
-    EXPECT_TRUE(ReplayWarnings(script->recording, dir.Root()).empty());
+    EXPECT_TRUE(ReplayWarnings(script->recording, Drive()).empty());
     // The page's keys while the recording plays are not the program's: a key that would
     // change the screen, and no Escape.
     ScriptedPage other({{PageEventKind::KeyDown, "KeyW", 300}, {PageEventKind::KeyUp, "KeyW", 400},
                         {PageEventKind::Stop, "", 20'000}});
-    const RunOutcome replayed =
-        RunOnPage(other, dir.Root(), nullptr, ReplayFeed(std::move(script->lines), script->recording.endFrame));
+    const RunOutcome replayed = Replay(other, *script);
     EXPECT_EQ(replayed.end.kind, EndKind::Exit) << replayed.end.message;
     EXPECT_EQ(replayed.finalState, recorded.finalState);
 }
@@ -280,7 +299,7 @@ TEST(WebHost, ARecordingOfTheSessionPlaysBackToTheSameFinalState)
 // Idle, the page wakes every 14 frames, not every frame; a key that comes during such a
 // sleep, before or after the deadline it sleeps past, is taken in the frame of its own
 // time, and the recording of it all plays back to the same final state.
-TEST(WebHost, IdleThePageSleepsSeveralFramesAndAKeyStillLandsInItsFrame)
+TEST_F(PageRecordingTest, IdleThePageSleepsSeveralFramesAndAKeyStillLandsInItsFrame)
 {
     std::deque<PageEvent> events;
     std::vector<double> idleTaps;
@@ -294,14 +313,8 @@ TEST(WebHost, IdleThePageSleepsSeveralFramesAndAKeyStillLandsInItsFrame)
     events.push_back({PageEventKind::KeyDown, "Escape", escapeAt});
     events.push_back({PageEventKind::Stop, "", escapeAt + 5'000});
 
-    HostDir dir;
-    std::filesystem::copy_file(KEYZONE_PCX_PATH, dir.Root() + "/Keyzone.pcx");
-    const std::string keys = (dir.Outside() / "idle.keys").string();
-    Recorder recorder;
-    ASSERT_TRUE(recorder.Open(keys));
     ScriptedPage typed(events);
-    const RunOutcome recorded = RunOnPage(typed, dir.Root(), &recorder);
-    ASSERT_TRUE(recorder.Close());
+    const RunOutcome recorded = Record(typed);
     ASSERT_EQ(recorded.end.kind, EndKind::Exit) << recorded.end.message;
 
     const auto wakeUps = [&](double from, double to) {
@@ -314,7 +327,7 @@ TEST(WebHost, IdleThePageSleepsSeveralFramesAndAKeyStillLandsInItsFrame)
         EXPECT_LE(wakeUps(lastRelease + 1'100, idleTaps[k]), 3) << "before the tap at " << idleTaps[k];
     }
 
-    Result<KeyScript> script = ReadKeyScript(keys);
+    const Result<KeyScript> script = Recording();
     ASSERT_TRUE(script) << script.error();
     std::vector<uint64_t> pressFrames;
     for (const KeyScriptLine& line : script->lines)
@@ -323,44 +336,33 @@ TEST(WebHost, IdleThePageSleepsSeveralFramesAndAKeyStillLandsInItsFrame)
     for (std::size_t k = 0; k < idleTaps.size(); ++k)
         EXPECT_EQ(pressFrames[k], FrameAt(uint64_t(idleTaps[k] * 1e6))) << "the tap at " << idleTaps[k];
 
-    EXPECT_TRUE(ReplayWarnings(script->recording, dir.Root()).empty());
+    EXPECT_TRUE(ReplayWarnings(script->recording, Drive()).empty());
     ScriptedPage quiet({{PageEventKind::Stop, "", 60'000}});
-    const RunOutcome replayed =
-        RunOnPage(quiet, dir.Root(), nullptr, ReplayFeed(std::move(script->lines), script->recording.endFrame));
-    EXPECT_EQ(replayed.finalState, recorded.finalState);
+    EXPECT_EQ(Replay(quiet, *script).finalState, recorded.finalState);
 }
 
 // A run the page stopped in the middle of typing (the tab closed, Run again): its recording
 // replays on the page to the final state keyzone-sim gives it, both stopping at the end of
 // the frame the run ended in.
-TEST(WebHost, AStoppedRunsRecordingEndsOnThePageAsInKeyzoneSim)
+TEST_F(PageRecordingTest, AStoppedRunsRecordingEndsOnThePageAsInKeyzoneSim)
 {
-    HostDir dir;
-    std::filesystem::copy_file(KEYZONE_PCX_PATH, dir.Root() + "/Keyzone.pcx");
-    const std::string keys = (dir.Outside() / "stopped.keys").string();
-    Recorder recorder;
-    ASSERT_TRUE(recorder.Open(keys));
     ScriptedPage typed({{PageEventKind::KeyDown, "ShiftLeft", 300}, {PageEventKind::KeyDown, "KeyQ", 350},
                         {PageEventKind::Stop, "", 403.7}});
-    const RunOutcome recorded = RunOnPage(typed, dir.Root(), &recorder);
-    ASSERT_TRUE(recorder.Close());
-    ASSERT_EQ(recorded.end.kind, EndKind::Stopped);
+    ASSERT_EQ(Record(typed).end.kind, EndKind::Stopped);
 
-    Result<KeyScript> script = ReadKeyScript(keys);
+    const Result<KeyScript> script = Recording();
     ASSERT_TRUE(script) << script.error();
     ASSERT_TRUE(script->recording.endFrame);
     SnapshotKeeper noSnapshots({});
     MachineProfile profile;
-    profile.directory = dir.Root();
+    profile.directory = Drive();
     SimHost sim(script->lines, StopFor(*script), noSnapshots);
     Machine simMachine(profile, sim);
     const ProgramEnd simEnd = simMachine.Run(KeyzoneProgram());
     EXPECT_EQ(simMachine.Frame(), *script->recording.endFrame);
 
     ScriptedPage quiet({{PageEventKind::Stop, "", 60'000}});
-    const RunOutcome replayed =
-        RunOnPage(quiet, dir.Root(), nullptr, ReplayFeed(script->lines, script->recording.endFrame));
-    EXPECT_EQ(replayed.finalState, FinalStateJson(simMachine, simEnd));
+    EXPECT_EQ(Replay(quiet, *script).finalState, FinalStateJson(simMachine, simEnd));
 }
 
 TEST(ReplayFeed, StopsAtTheEndOfTheRecordingsLastFrameOrHandsTheKeyboardBack)
